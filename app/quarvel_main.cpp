@@ -6,7 +6,7 @@
 #include "platform/linux/linux_management_source.h"
 #include "platform/linux/user_regional_settings.h"
 #include "platform/qt/qt_toolkit.h"
-#include "windows/quarvel_windows.h"
+#include "forms/quarvel_forms.h"
 
 int main(int /*argc*/, char** argv) {
     quarvel::applyUserRegionalSettings();

@@ -11,8 +11,8 @@
 #include "platform/win32/utf.h"
 #include "platform/win32/win32_toolkit.h"
 #include "platform/win32/wmi_management_source.h"
-#include "windows/program.h"
-#include "windows/quarvel_windows.h"
+#include "forms/program.h"
+#include "forms/quarvel_forms.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     using namespace quarvel;

@@ -8,7 +8,7 @@
 
 #include "platform/qt/qt_window.h"
 #include "platform/qt/twips.h"
-#include "windows/toolkit.h"
+#include "forms/toolkit.h"
 
 namespace quarvel::qt {
 

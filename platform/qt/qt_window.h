@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "platform/qt/twips.h"
-#include "windows/layout.h"
-#include "windows/toolkit.h"
+#include "forms/layout.h"
+#include "forms/toolkit.h"
 
 class QPushButton;
 

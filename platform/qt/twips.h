@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "windows/layout.h"
+#include "forms/layout.h"
 
 namespace quarvel::qt {
 

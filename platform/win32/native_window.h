@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/win32/embedded_browser.h"
-#include "windows/layout.h"
-#include "windows/toolkit.h"
+#include "forms/layout.h"
+#include "forms/toolkit.h"
 
 namespace quarvel::win32 {
 

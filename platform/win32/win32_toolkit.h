@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/win32/native_window.h"
-#include "windows/toolkit.h"
+#include "forms/toolkit.h"
 
 namespace quarvel::win32 {
 

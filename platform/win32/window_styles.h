@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "windows/layout.h"
+#include "forms/layout.h"
 
 namespace quarvel::win32 {
 

@@ -5,7 +5,7 @@
 #include "app/retailer_host.h"
 #include "platform/qt/qt_toolkit.h"
 #include "tests/inventory/typical_machine.h"
-#include "windows/quarvel_windows.h"
+#include "forms/quarvel_forms.h"
 
 int main(int /*argc*/, char** argv) {
     quarvel::qt::QtToolkit toolkit(argv[0]);

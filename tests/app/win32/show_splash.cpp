@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include "platform/win32/win32_toolkit.h"
-#include "windows/frm_splash_layout.h"
+#include "forms/frm_splash_layout.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "inventory/failure.h"
-#include "windows/frm_splash_layout.h"
+#include "forms/frm_splash_layout.h"
 
 namespace quarvel::qt {
 namespace {

@@ -12,9 +12,9 @@
 #include "inventory/failure.h"
 #include "platform/win32/dpi.h"
 #include "platform/win32/program_start.h"
-#include "windows/dialog_layout.h"
-#include "windows/form1_layout.h"
-#include "windows/frm_splash_layout.h"
+#include "forms/dialog_layout.h"
+#include "forms/form1_layout.h"
+#include "forms/frm_splash_layout.h"
 
 namespace quarvel::win32 {
 namespace {

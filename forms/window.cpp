@@ -1,6 +1,6 @@
-#include "windows/window.h"
+#include "forms/window.h"
 
-#include "windows/program.h"
+#include "forms/program.h"
 
 namespace quarvel {
 

@@ -1,9 +1,9 @@
-#include "windows/program.h"
+#include "forms/program.h"
 
 #include <exception>
 #include <string>
 
-#include "windows/window.h"
+#include "forms/window.h"
 
 namespace quarvel {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "windows/layout.h"
-#include "windows/toolkit.h"
+#include "forms/layout.h"
+#include "forms/toolkit.h"
 
 namespace quarvel {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tests/windows/quarvel_fixture.h"
+#include "tests/forms/quarvel_fixture.h"
 
 namespace quarvel::testing {
 namespace {

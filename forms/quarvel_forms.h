@@ -1,7 +1,7 @@
 #pragma once
 
-#include "windows/form1.h"
-#include "windows/toolkit.h"
+#include "forms/form1.h"
+#include "forms/toolkit.h"
 
 namespace quarvel {
 

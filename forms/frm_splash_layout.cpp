@@ -1,4 +1,4 @@
-#include "windows/frm_splash_layout.h"
+#include "forms/frm_splash_layout.h"
 
 namespace quarvel {
 namespace {

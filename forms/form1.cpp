@@ -1,4 +1,4 @@
-#include "windows/form1.h"
+#include "forms/form1.h"
 
 #include <array>
 #include <chrono>
@@ -10,8 +10,8 @@
 #include "inventory/lookup_url.h"
 #include "inventory/scan.h"
 #include "inventory/sys_report.h"
-#include "windows/form1_layout.h"
-#include "windows/program.h"
+#include "forms/form1_layout.h"
+#include "forms/program.h"
 
 namespace quarvel {
 namespace {

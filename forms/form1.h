@@ -6,7 +6,7 @@
 #include "inventory/management_source.h"
 #include "inventory/property_value.h"
 #include "inventory/sys_inventory.h"
-#include "windows/window.h"
+#include "forms/window.h"
 
 namespace quarvel {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "windows/layout.h"
+#include "forms/layout.h"
 
 namespace quarvel {
 

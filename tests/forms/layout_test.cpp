@@ -3,9 +3,9 @@
 #include <set>
 #include <string_view>
 
-#include "windows/dialog_layout.h"
-#include "windows/form1_layout.h"
-#include "windows/frm_splash_layout.h"
+#include "forms/dialog_layout.h"
+#include "forms/form1_layout.h"
+#include "forms/frm_splash_layout.h"
 
 namespace quarvel {
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "windows/toolkit.h"
+#include "forms/toolkit.h"
 
 namespace quarvel {
 

@@ -1,8 +1,8 @@
-#include "windows/form1_layout.h"
+#include "forms/form1_layout.h"
 
 #include <vector>
 
-#include "windows/program.h"
+#include "forms/program.h"
 
 namespace quarvel {
 namespace {

@@ -1,9 +1,9 @@
-#include "windows/frm_splash.h"
+#include "forms/frm_splash.h"
 
 #include <memory>
 
-#include "windows/frm_splash_layout.h"
-#include "windows/program.h"
+#include "forms/frm_splash_layout.h"
+#include "forms/program.h"
 
 namespace quarvel {
 

@@ -1,4 +1,4 @@
-#include "tests/windows/recording_toolkit.h"
+#include "tests/forms/recording_toolkit.h"
 
 #include <stdexcept>
 

@@ -1,10 +1,10 @@
-#include "windows/dialog.h"
+#include "forms/dialog.h"
 
 #include <memory>
 
-#include "windows/dialog_layout.h"
-#include "windows/frm_splash.h"
-#include "windows/program.h"
+#include "forms/dialog_layout.h"
+#include "forms/frm_splash.h"
+#include "forms/program.h"
 
 namespace quarvel {
 namespace {

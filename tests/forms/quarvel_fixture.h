@@ -8,9 +8,9 @@
 #include "inventory/inventory_summary.h"
 #include "tests/inventory/scripted_management_source.h"
 #include "tests/inventory/typical_machine.h"
-#include "tests/windows/recording_toolkit.h"
-#include "windows/program.h"
-#include "windows/quarvel_windows.h"
+#include "tests/forms/recording_toolkit.h"
+#include "forms/program.h"
+#include "forms/quarvel_forms.h"
 
 namespace quarvel::testing {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windows/layout.h"
+#include "forms/layout.h"
 
 namespace quarvel {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "windows/toolkit.h"
+#include "forms/toolkit.h"
 
 namespace quarvel::testing {
 

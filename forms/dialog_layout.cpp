@@ -1,6 +1,6 @@
-#include "windows/dialog_layout.h"
+#include "forms/dialog_layout.h"
 
-#include "windows/program.h"
+#include "forms/program.h"
 
 namespace quarvel {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/windows/quarvel_fixture.h"
+#include "tests/forms/quarvel_fixture.h"
 
 namespace quarvel::testing {
 namespace {

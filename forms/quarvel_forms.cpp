@@ -1,9 +1,9 @@
-#include "windows/quarvel_windows.h"
+#include "forms/quarvel_forms.h"
 
 #include <memory>
 
-#include "windows/dialog.h"
-#include "windows/program.h"
+#include "forms/dialog.h"
+#include "forms/program.h"
 
 namespace quarvel {
 

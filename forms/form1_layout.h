@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "windows/layout.h"
+#include "forms/layout.h"
 
 namespace quarvel {
 

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "windows/form1.h"
-#include "windows/window.h"
+#include "forms/form1.h"
+#include "forms/window.h"
 
 namespace quarvel {
 
