@@ -11,19 +11,19 @@ namespace {
 
 constexpr std::string_view kProgram = "quarvel-report";
 
-void writeUsage(std::ostream& s, const ReportPlatform& platform) {
-    s << "Usage: " << kProgram << (platform.readsCapturedTrees ? " [--root DIR]" : "") << "\n";
+void writeUsage(std::ostream& s, const ReportSources& sources) {
+    s << "Usage: " << kProgram << (sources.capturedTree ? " [--root DIR]" : "") << "\n";
 }
 
-void writeHelp(std::ostream& s, const ReportPlatform& platform) {
-    writeUsage(s, platform);
+void writeHelp(std::ostream& s, const ReportSources& sources) {
+    writeUsage(s, sources);
     s << "\n"
          "Reads this machine's system, motherboard, BIOS, processor and memory facts and prints\n"
          "the system information report exactly as the Quarvel window copies it to the clipboard,\n"
          "then the address of the retailer's compatible-memory page for this machine.\n"
          "\n"
          "Options:\n";
-    if (platform.readsCapturedTrees) {
+    if (sources.capturedTree) {
         s << "  --root DIR  read the facts from the tree under DIR (a captured machine) instead\n"
              "              of from this machine\n";
     }
@@ -48,19 +48,19 @@ struct Options {
 };
 
 // The options of the command line; nothing when it is wrong, after saying why on err.
-std::optional<Options> parseOptions(std::span<const std::string> args,
-                                    const ReportPlatform& platform, std::ostream& err) {
+std::optional<Options> parseOptions(std::span<const std::string> args, const ReportSources& sources,
+                                    std::ostream& err) {
     Options options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help") {
             options.help = true;
-        } else if (platform.readsCapturedTrees && arg == "--root" && i + 1 < args.size()) {
+        } else if (sources.capturedTree && arg == "--root" && i + 1 < args.size()) {
             options.root = args[++i];
-        } else if (platform.readsCapturedTrees && arg.starts_with("--root=")) {
+        } else if (sources.capturedTree && arg.starts_with("--root=")) {
             options.root = arg.substr(7);
         } else {
-            bool missingValue = platform.readsCapturedTrees && arg == "--root";
+            bool missingValue = sources.capturedTree && arg == "--root";
             err << kProgram << ": "
                 << (missingValue ? "--root needs a directory" : "unknown option '" + arg + "'")
                 << "\n";
@@ -72,30 +72,34 @@ std::optional<Options> parseOptions(std::span<const std::string> args,
 
 }  // namespace
 
-int runReportCommand(std::span<const std::string> args, const ReportPlatform& platform,
+int runReportCommand(std::span<const std::string> args, const ReportSources& sources,
                      std::string_view host, std::ostream& out, std::ostream& err) {
-    auto options = parseOptions(args, platform, err);
+    auto options = parseOptions(args, sources, err);
     if (!options) {
-        writeUsage(err, platform);
+        writeUsage(err, sources);
         err << "Try '" << kProgram << " --help' for more information.\n";
         return kReportMisused;
     }
     if (options->help) {
-        writeHelp(out, platform);
+        writeHelp(out, sources);
         out.flush();
         return out ? kReportSucceeded : kReportFailed;
     }
     try {
-        auto source = platform.open(options->root);
+        auto source = options->root ? sources.capturedTree(*options->root) : sources.thisMachine();
         InventorySummary summary = summarizeInventory(*source, host);
         out << summary.report << summary.lookupUrl << "\r\n";
         out.flush();
         if (!out) throw Failure("Could not write the report to standard output");
         return kReportSucceeded;
     } catch (const std::exception& failure) {
-        err << kProgram << ": " << oneLine(failure.what()) << "\n";
-        return kReportFailed;
+        return reportFailure(failure, err);
     }
+}
+
+int reportFailure(const std::exception& failure, std::ostream& err) {
+    err << kProgram << ": " << oneLine(failure.what()) << "\n";
+    return kReportFailed;
 }
 
 }  // namespace quarvel

@@ -84,11 +84,6 @@ const std::array<InventoryQuery, 7> kQueries{{
 
 }  // namespace
 
-std::string localMoniker() {
-    return std::string("winmgmts:") + "{impersonationLevel=impersonate}!\\\\" + "." +
-           "\\root\\cimv2";
-}
-
 std::vector<MemoryModule> scanInventory(ManagementSource& source, SysInventory& record) {
     std::vector<MemoryModule> modules;
     source.connect(localMoniker());

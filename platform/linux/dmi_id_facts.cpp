@@ -10,7 +10,7 @@
 #include "platform/linux/firmware_text.h"
 #include "platform/linux/root_files.h"
 
-namespace quarvel::linux_source {
+namespace quarvel::linux_os {
 namespace {
 
 struct DmiIdRule {
@@ -58,4 +58,4 @@ void addDmiIdFacts(const std::filesystem::path& root, MachineFacts& facts) {
     }
 }
 
-}  // namespace quarvel::linux_source
+}  // namespace quarvel::linux_os

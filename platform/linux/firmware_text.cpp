@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-namespace quarvel::linux_source {
+namespace quarvel::linux_os {
 namespace {
 
 bool isContinuation(unsigned char byte) {
@@ -57,4 +57,4 @@ std::string firmwareText(std::string_view bytes) {
     return text;
 }
 
-}  // namespace quarvel::linux_source
+}  // namespace quarvel::linux_os

@@ -8,8 +8,9 @@
 #include <utility>
 
 #include "platform/linux/firmware_text.h"
+#include "platform/linux/plain_text.h"
 
-namespace quarvel::linux_source {
+namespace quarvel::linux_os {
 namespace {
 
 bool isBlank(char c) {
@@ -25,23 +26,11 @@ std::string_view trimmed(std::string_view text) {
 // Calls visit(key, value) for each "key : value" line, keys and values trimmed.
 template <typename Visit>
 void forEachField(std::string_view text, char separator, Visit visit) {
-    while (!text.empty()) {
-        std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    forEachLine(text, [&](std::string_view line) {
         std::size_t colon = line.find(separator);
-        if (colon == std::string_view::npos) continue;
+        if (colon == std::string_view::npos) return;
         visit(trimmed(line.substr(0, colon)), trimmed(line.substr(colon + 1)));
-    }
-}
-
-std::optional<std::uint64_t> wholeNumber(std::string_view digits) {
-    std::uint64_t n = 0;
-    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-    if (error != std::errc() || end != digits.data() + digits.size() || digits.empty()) {
-        return std::nullopt;
-    }
-    return n;
+    });
 }
 
 }  // namespace
@@ -100,4 +89,4 @@ std::string kernelMachine() {
     return names.machine;
 }
 
-}  // namespace quarvel::linux_source
+}  // namespace quarvel::linux_os

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace quarvel::linux_source {
+namespace quarvel::linux_os {
 
 // The usable memory proc/meminfo reports (MemTotal), in bytes.
 std::optional<std::uint64_t> totalMemoryBytes(std::string_view meminfo);
@@ -27,4 +27,4 @@ std::string systemTypeOf(std::string_view machine);
 // The machine name of the running kernel.
 std::string kernelMachine();
 
-}  // namespace quarvel::linux_source
+}  // namespace quarvel::linux_os

@@ -11,7 +11,7 @@
 #include "platform/linux/smbios_table.h"
 #include "platform/linux/udev_memory_record.h"
 
-namespace quarvel::linux_source {
+namespace quarvel::linux_os {
 namespace {
 
 constexpr std::size_t kEntryPointLimit = 64;
@@ -42,6 +42,25 @@ void addKernelProcessor(const std::filesystem::path& root, const CpuInfo& cpu,
     object.set("Manufacturer", textOrNull(cpu.vendorId));
     object.set("CurrentClockSpeed", megahertzOrNull(clock));
     object.set("ExtClock", PropertyValue::null());
+}
+
+// The class of "Select * from <Class>", its words separated by blanks and matched without regard
+// to case, as WQL does.
+std::optional<ManagementClass> queriedClass(std::string_view wql) {
+    std::vector<std::string_view> words;
+    while (!wql.empty()) {
+        std::size_t start = wql.find_first_not_of(" \t\r\n");
+        if (start == std::string_view::npos) break;
+        wql.remove_prefix(start);
+        std::size_t end = wql.find_first_of(" \t\r\n");
+        words.push_back(wql.substr(0, end));
+        wql.remove_prefix(end == std::string_view::npos ? wql.size() : end);
+    }
+    if (words.size() != 4 || !sameIgnoringCase(words[0], "select") || words[1] != "*" ||
+        !sameIgnoringCase(words[2], "from")) {
+        return std::nullopt;
+    }
+    return managementClassNamed(words[3]);
 }
 
 }  // namespace
@@ -81,34 +100,6 @@ MachineFacts readMachineFacts(const std::filesystem::path& root, std::string_vie
     return facts;
 }
 
-}  // namespace quarvel::linux_source
-
-namespace quarvel {
-namespace {
-
-using linux_source::sameIgnoringCase;
-
-// The class of "Select * from <Class>", its words separated by blanks and matched without regard
-// to case, as WQL does.
-std::optional<linux_source::ManagementClass> queriedClass(std::string_view wql) {
-    std::vector<std::string_view> words;
-    while (!wql.empty()) {
-        std::size_t start = wql.find_first_not_of(" \t\r\n");
-        if (start == std::string_view::npos) break;
-        wql.remove_prefix(start);
-        std::size_t end = wql.find_first_of(" \t\r\n");
-        words.push_back(wql.substr(0, end));
-        wql.remove_prefix(end == std::string_view::npos ? wql.size() : end);
-    }
-    if (words.size() != 4 || !sameIgnoringCase(words[0], "select") || words[1] != "*" ||
-        !sameIgnoringCase(words[2], "from")) {
-        return std::nullopt;
-    }
-    return linux_source::managementClassNamed(words[3]);
-}
-
-}  // namespace
-
 LinuxManagementSource::LinuxManagementSource(std::filesystem::path root, std::string machine)
     : root_(std::move(root)), machine_(std::move(machine)) {}
 
@@ -117,7 +108,7 @@ void LinuxManagementSource::connect(const std::string& moniker) {
         throw Failure("Cannot connect to \"" + moniker +
                       "\": only the local computer's root\\cimv2 can be read here");
     }
-    facts_ = linux_source::readMachineFacts(root_, machine_);
+    facts_ = readMachineFacts(root_, machine_);
 }
 
 void LinuxManagementSource::query(const std::string& wql, const ObjectVisitor& visit) {
@@ -127,4 +118,4 @@ void LinuxManagementSource::query(const std::string& wql, const ObjectVisitor& v
     for (const auto& object : facts_->objects(*queried)) visit(object);
 }
 
-}  // namespace quarvel
+}  // namespace quarvel::linux_os

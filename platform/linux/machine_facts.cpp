@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace quarvel::linux_source {
+namespace quarvel::linux_os {
 namespace {
 
 constexpr std::array<std::pair<std::string_view, ManagementClass>, kManagementClassCount>
@@ -56,8 +56,14 @@ PropertyValue unsignedNumber(std::uint64_t n) {
     return static_cast<double>(n);
 }
 
+PropertyValue kilobytes(std::uint64_t bytes) {
+    constexpr std::uint64_t kKilobyte = 1024;
+    if (bytes % kKilobyte == 0) return unsignedNumber(bytes / kKilobyte);
+    return static_cast<double>(bytes) / static_cast<double>(kKilobyte);
+}
+
 PropertyValue byteCount(std::uint64_t bytes) {
     return std::to_string(bytes);
 }
 
-}  // namespace quarvel::linux_source
+}  // namespace quarvel::linux_os

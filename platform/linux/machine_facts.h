@@ -11,7 +11,7 @@
 
 #include "inventory/management_source.h"
 
-namespace quarvel::linux_source {
+namespace quarvel::linux_os {
 
 // The management classes this machine answers for.
 enum class ManagementClass : std::size_t {
@@ -57,7 +57,10 @@ struct MachineFacts {
 // An unsigned count or amount: an integer while it fits one, a real above 2147483647.
 PropertyValue unsignedNumber(std::uint64_t n);
 
+// A byte count in kilobytes: an unsigned number while it divides evenly, else a real.
+PropertyValue kilobytes(std::uint64_t bytes);
+
 // A byte count as the decimal text the management service gives for 64-bit quantities.
 PropertyValue byteCount(std::uint64_t bytes);
 
-}  // namespace quarvel::linux_source
+}  // namespace quarvel::linux_os

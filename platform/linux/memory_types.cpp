@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-namespace quarvel::linux_source {
+namespace quarvel::linux_os {
 namespace {
 
 struct MemoryType {
@@ -49,4 +49,4 @@ std::optional<NamedMemoryType> memoryTypeNamed(std::string_view name) {
     return NamedMemoryType{found->windows, found->nonVolatile};
 }
 
-}  // namespace quarvel::linux_source
+}  // namespace quarvel::linux_os

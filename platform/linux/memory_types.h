@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-namespace quarvel::linux_source {
+namespace quarvel::linux_os {
 
 // The memory type code Windows reports for an SMBIOS memory device type.
 std::int32_t windowsMemoryType(std::uint8_t smbiosType);
@@ -17,4 +17,4 @@ struct NamedMemoryType {
 };
 std::optional<NamedMemoryType> memoryTypeNamed(std::string_view name);
 
-}  // namespace quarvel::linux_source
+}  // namespace quarvel::linux_os

@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-namespace quarvel::linux_source {
+namespace quarvel::linux_os {
 
 std::optional<std::string> readFileUnder(const std::filesystem::path& root,
                                          const std::filesystem::path& relative, std::size_t limit) {
@@ -27,4 +27,4 @@ std::optional<std::string> readFileUnder(const std::filesystem::path& root,
     return contents;
 }
 
-}  // namespace quarvel::linux_source
+}  // namespace quarvel::linux_os

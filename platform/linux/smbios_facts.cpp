@@ -7,7 +7,7 @@
 #include "platform/linux/firmware_text.h"
 #include "platform/linux/memory_types.h"
 
-namespace quarvel::linux_source {
+namespace quarvel::linux_os {
 namespace {
 
 constexpr std::uint8_t kSystemMemory = 0x03;      // Physical Memory Array, Use
@@ -22,11 +22,6 @@ constexpr std::uint16_t kUseExtendedSpeed = 0xFFFF;
 constexpr std::uint32_t kReservedTopBit = 0x7FFFFFFF;
 constexpr std::uint64_t kKilobyte = 1024;
 constexpr std::uint64_t kMegabyte = 1024 * 1024;
-
-PropertyValue kilobytes(std::uint64_t bytes) {
-    if (bytes % kKilobyte == 0) return unsignedNumber(bytes / kKilobyte);
-    return static_cast<double>(bytes) / static_cast<double>(kKilobyte);
-}
 
 // Decoders of one field, each given the structure and the field's offset.
 PropertyValue text(const SmbiosStructure& s, std::size_t offset) {
@@ -184,4 +179,4 @@ void addSmbiosFacts(const std::vector<SmbiosStructure>& table, MachineFacts& fac
     }
 }
 
-}  // namespace quarvel::linux_source
+}  // namespace quarvel::linux_os

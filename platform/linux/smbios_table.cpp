@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-namespace quarvel::linux_source {
+namespace quarvel::linux_os {
 namespace {
 
 constexpr std::uint8_t kEndOfTable = 127;
@@ -126,4 +126,4 @@ std::vector<SmbiosStructure> parseSmbiosTable(Bytes entryPoint, Bytes table) {
     return structures;
 }
 
-}  // namespace quarvel::linux_source
+}  // namespace quarvel::linux_os

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace quarvel::linux_source {
+namespace quarvel::linux_os {
 
 using Bytes = std::span<const std::uint8_t>;
 
@@ -41,4 +41,4 @@ private:
 // the damage. The structures point into table.
 std::vector<SmbiosStructure> parseSmbiosTable(Bytes entryPoint, Bytes table);
 
-}  // namespace quarvel::linux_source
+}  // namespace quarvel::linux_os

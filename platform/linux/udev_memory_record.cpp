@@ -1,6 +1,5 @@
 #include "platform/linux/udev_memory_record.h"
 
-#include <charconv>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -8,8 +7,9 @@
 
 #include "platform/linux/firmware_text.h"
 #include "platform/linux/memory_types.h"
+#include "platform/linux/plain_text.h"
 
-namespace quarvel::linux_source {
+namespace quarvel::linux_os {
 namespace {
 
 constexpr std::string_view kPropertyLine = "E:";
@@ -18,15 +18,6 @@ constexpr std::string_view kDevicePrefix = "MEMORY_DEVICE_";
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-// Plain decimal digits as a number; nothing for anything else or an overflow.
-std::optional<std::uint64_t> decimal(std::string_view digits) {
-    std::uint64_t n = 0;
-    if (digits.empty()) return std::nullopt;
-    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-    return n;
 }
 
 // The module number and attribute of a device key, in either spelling: "0_SIZE" or "SIZE0".
@@ -40,14 +31,14 @@ std::optional<DeviceKey> deviceKey(std::string_view key) {
     while (digits < key.size() && isDigit(key[digits])) ++digits;
     if (digits > 0) {
         if (digits + 1 >= key.size() || key[digits] != '_') return std::nullopt;
-        auto module = decimal(key.substr(0, digits));
+        auto module = wholeNumber(key.substr(0, digits));
         if (!module) return std::nullopt;
         return DeviceKey{*module, key.substr(digits + 1)};
     }
     std::size_t start = key.size();
     while (start > 0 && isDigit(key[start - 1])) --start;
     if (start == 0 || start == key.size()) return std::nullopt;
-    auto module = decimal(key.substr(start));
+    auto module = wholeNumber(key.substr(start));
     if (!module) return std::nullopt;
     return DeviceKey{*module, key.substr(0, start)};
 }
@@ -63,7 +54,7 @@ PropertyValue textOf(const Attributes& attributes, std::string_view name) {
 std::optional<std::uint64_t> numberOf(const Attributes& attributes, std::string_view name) {
     auto found = attributes.find(name);
     if (found == attributes.end()) return std::nullopt;
-    return decimal(found->second);
+    return wholeNumber(found->second);
 }
 
 PropertyValue countOf(const Attributes& attributes, std::string_view name) {
@@ -74,10 +65,7 @@ PropertyValue countOf(const Attributes& attributes, std::string_view name) {
 void addArray(const Attributes& array, MachineFacts& facts) {
     FactObject& object = facts.objects(ManagementClass::PhysicalMemoryArray).emplace_back();
     auto bytes = numberOf(array, "MAX_CAPACITY");
-    PropertyValue capacity = PropertyValue::null();
-    if (bytes && *bytes % 1024 == 0) capacity = unsignedNumber(*bytes / 1024);
-    if (bytes && *bytes % 1024 != 0) capacity = static_cast<double>(*bytes) / 1024.0;
-    object.set("MaxCapacity", capacity);
+    object.set("MaxCapacity", bytes ? kilobytes(*bytes) : PropertyValue::null());
     object.set("Manufacturer", PropertyValue::null());
     object.set("MemoryDevices", countOf(array, "NUM_DEVICES"));
 }
@@ -106,15 +94,11 @@ void addModule(const Attributes& module, MachineFacts& facts) {
 void addUdevMemoryFacts(std::string_view record, MachineFacts& facts) {
     Attributes array;
     std::map<std::uint64_t, Attributes> modules;
-    while (!record.empty()) {
-        std::size_t end = record.find('\n');
-        std::string_view line = record.substr(0, end);
-        record.remove_prefix(end == std::string_view::npos ? record.size() : end + 1);
-
-        if (!line.starts_with(kPropertyLine)) continue;
+    forEachLine(record, [&](std::string_view line) {
+        if (!line.starts_with(kPropertyLine)) return;
         line.remove_prefix(kPropertyLine.size());
         std::size_t equals = line.find('=');
-        if (equals == std::string_view::npos) continue;
+        if (equals == std::string_view::npos) return;
         std::string_view key = line.substr(0, equals);
         std::string value(line.substr(equals + 1));
 
@@ -128,9 +112,9 @@ void addUdevMemoryFacts(std::string_view record, MachineFacts& facts) {
                                                          std::move(value));
             }
         }
-    }
+    });
     if (!array.empty()) addArray(array, facts);
     for (const auto& [number, module] : modules) addModule(module, facts);
 }
 
-}  // namespace quarvel::linux_source
+}  // namespace quarvel::linux_os

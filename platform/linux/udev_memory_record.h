@@ -4,7 +4,7 @@
 
 #include "platform/linux/machine_facts.h"
 
-namespace quarvel::linux_source {
+namespace quarvel::linux_os {
 
 // Adds the memory array and the installed memory modules that the udev database record of the DMI
 // device ("E:MEMORY_ARRAY_*" and "E:MEMORY_DEVICE_*" lines) describes. Both spellings of the
@@ -12,4 +12,4 @@ namespace quarvel::linux_source {
 // non-volatile devices are left out.
 void addUdevMemoryFacts(std::string_view record, MachineFacts& facts);
 
-}  // namespace quarvel::linux_source
+}  // namespace quarvel::linux_os

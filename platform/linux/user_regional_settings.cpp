@@ -5,7 +5,7 @@
 
 #include "inventory/regional_settings.h"
 
-namespace quarvel {
+namespace quarvel::linux_os {
 
 void applyUserRegionalSettings() {
     const char* current = std::setlocale(LC_NUMERIC, nullptr);
@@ -20,4 +20,4 @@ void applyUserRegionalSettings() {
     setRegionalSettings(settings);
 }
 
-}  // namespace quarvel
+}  // namespace quarvel::linux_os

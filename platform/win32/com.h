@@ -9,16 +9,19 @@
 
 namespace quarvel::win32 {
 
-// COM for the calling thread (the interface thread), for as long as the object lives. A thread that
-// has COM already (OLE for the browser control) keeps it as it is.
+// COM for the calling thread (the interface thread), for as long as the object lives: COM alone,
+// or OLE, which a control hosted in place (the browser) needs and which brings COM with it. A
+// thread that has COM already keeps it as it is. OLE that cannot be initialised throws Failure.
 class ComInitialisation {
 public:
-    ComInitialisation();
+    enum class Kind { Com, Ole };
+    explicit ComInitialisation(Kind kind = Kind::Com);
     ~ComInitialisation();
     ComInitialisation(const ComInitialisation&) = delete;
     ComInitialisation& operator=(const ComInitialisation&) = delete;
 
 private:
+    Kind kind_;
     bool mustUninitialise_ = false;
 };
 

@@ -1,9 +1,12 @@
 #include "platform/win32/embedded_browser.h"
 
-#include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "inventory/failure.h"
+#include "platform/win32/com.h"
 #include "platform/win32/utf.h"
+#include "platform/win32/wmi_failure.h"
 
 namespace quarvel::win32 {
 namespace {
@@ -12,12 +15,10 @@ using Microsoft::WRL::ComPtr;
 
 constexpr wchar_t kWindowClass[] = L"QuarvelBrowserSite";
 
-void check(HRESULT result, const char* call) {
+void check(HRESULT result, std::string_view call) {
     if (SUCCEEDED(result)) return;
-    char text[160];
-    std::snprintf(text, sizeof text, "The web browser control failed: %s returned 0x%08lX", call,
-                  static_cast<unsigned long>(result));
-    throw Failure(text);
+    throw Failure("The web browser control failed: " + std::string(call) + " returned " +
+                  hresultText(result));
 }
 
 // The container side of in-place activation: the client site, the in-place site and the frame.
@@ -166,12 +167,9 @@ EmbeddedBrowser::~EmbeddedBrowser() {
 }
 
 void EmbeddedBrowser::navigate(const std::string& url) {
-    BSTR address = SysAllocString(toUtf16(url).c_str());
-    VARIANT none;
-    VariantInit(&none);
-    const HRESULT result = browser_->Navigate(address, &none, &none, &none, &none);
-    SysFreeString(address);
-    check(result, "IWebBrowser2::Navigate");
+    const Bstr address = makeBstr(toUtf16(url));
+    Variant none;
+    check(browser_->Navigate(address.get(), &none, &none, &none, &none), "IWebBrowser2::Navigate");
 }
 
 // The control's own window is a child of ours, so it is still there when ours gets WM_DESTROY:

@@ -83,9 +83,12 @@ std::string description(HRESULT result) {
 
 }  // namespace
 
+std::string hresultText(HRESULT result) {
+    return "0x" + hexDigits(result) + ": " + description(result);
+}
+
 Failure wmiFailure(std::string_view call, HRESULT result) {
-    return Failure(std::string(call) + " failed with 0x" + hexDigits(result) + ": " +
-                   description(result));
+    return Failure(std::string(call) + " failed with " + hresultText(result));
 }
 
 }  // namespace quarvel::win32

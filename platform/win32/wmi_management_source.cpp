@@ -3,6 +3,7 @@
 #include <oleauto.h>
 #include <wbemcli.h>
 
+#include "platform/win32/com.h"
 #include "platform/win32/utf.h"
 #include "platform/win32/variant_value.h"
 #include "platform/win32/wmi_failure.h"

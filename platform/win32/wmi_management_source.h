@@ -6,18 +6,17 @@
 #include <wrl/client.h>
 
 #include "inventory/management_source.h"
-#include "platform/win32/com.h"
 
 namespace quarvel::win32 {
 
-// The management service through WMI's scripting interface (SWbemServices), on the calling thread.
+// The management service through WMI's scripting interface (SWbemServices), on the calling thread,
+// which must have COM for as long as the source lives (a Machine, or a ComInitialisation).
 class WmiManagementSource final : public ManagementSource {
 public:
     void connect(const std::string& moniker) override;
     void query(const std::string& wql, const ObjectVisitor& visit) override;
 
 private:
-    ComInitialisation com_;
     Microsoft::WRL::ComPtr<ISWbemServices> services_;
 };
 

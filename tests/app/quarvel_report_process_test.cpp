@@ -41,7 +41,7 @@ Outcome runReport(const std::string& arguments, const std::string& environment =
 }
 
 std::string expectedOutput(const std::filesystem::path& root) {
-    LinuxManagementSource source(root);
+    linux_os::LinuxManagementSource source(root);
     InventorySummary summary = summarizeInventory(source, kRetailerHost);
     return summary.report + summary.lookupUrl + "\r\n";
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,9 +26,7 @@ struct CommandRun {
 CommandRun run(std::vector<std::string> args, bool readsCapturedTrees = true,
                const std::function<void(testing::ScriptedManagementSource&)>& adjust = {}) {
     CommandRun result;
-    ReportPlatform platform;
-    platform.readsCapturedTrees = readsCapturedTrees;
-    platform.open = [&](const std::optional<std::string>& root) {
+    auto open = [&](const std::optional<std::string>& root) -> std::unique_ptr<ManagementSource> {
         result.opened.push_back(root);
         if (root == "missing") throw Failure("--root missing: not a directory");
         auto source =
@@ -33,8 +34,10 @@ CommandRun run(std::vector<std::string> args, bool readsCapturedTrees = true,
         if (adjust) adjust(*source);
         return source;
     };
+    ReportSources sources{[&] { return open(std::nullopt); }, {}};
+    if (readsCapturedTrees) sources.capturedTree = open;
     std::ostringstream out, err;
-    result.status = runReportCommand(args, platform, "shop.test", out, err);
+    result.status = runReportCommand(args, sources, "shop.test", out, err);
     result.out = out.str();
     result.err = err.str();
     return result;

@@ -1,10 +1,10 @@
 // Shows the scanning splash as Quarvel.exe shows it, for three seconds. The program's own splash is
 // up only while the scan runs, under Wine too short a moment for a screenshot.
-#include <ole2.h>
 #include <windows.h>
 
-#include "platform/win32/win32_toolkit.h"
 #include "forms/frm_splash_layout.h"
+#include "platform/win32/com.h"
+#include "platform/win32/win32_toolkit.h"
 
 namespace {
 
@@ -27,17 +27,13 @@ private:
 }  // namespace
 
 int main() {
-    OleInitialize(nullptr);
-    int status = 0;
-    {
-        quarvel::win32::Win32Toolkit toolkit;
-        EndAfterThreeSeconds events(toolkit);
-        toolkit.attach(events);
-        toolkit.createWindow(1, quarvel::frmSplashLayout());
-        toolkit.showWindow(1);
-        status = toolkit.run();
-        toolkit.destroyWindow(1);
-    }
-    OleUninitialize();
+    const quarvel::win32::ComInitialisation ole(quarvel::win32::ComInitialisation::Kind::Ole);
+    quarvel::win32::Win32Toolkit toolkit;
+    EndAfterThreeSeconds events(toolkit);
+    toolkit.attach(events);
+    toolkit.createWindow(1, quarvel::frmSplashLayout());
+    toolkit.showWindow(1);
+    const int status = toolkit.run();
+    toolkit.destroyWindow(1);
     return status;
 }

@@ -11,7 +11,7 @@
 #include "tests/platform/linux/dmidecode_account.h"
 #include "tests/platform/linux/property_value_printer.h"
 
-namespace quarvel {
+namespace quarvel::linux_os {
 namespace {
 
 using testing::CapturedRoot;
@@ -170,4 +170,4 @@ TEST(CapturedMachine, ProcessorsBrandStringNamesItOverTheFirmwaresWords) {
 }
 
 }  // namespace
-}  // namespace quarvel
+}  // namespace quarvel::linux_os

@@ -7,7 +7,7 @@
 
 #include "platform/linux/firmware_text.h"
 
-namespace quarvel::linux_source {
+namespace quarvel::linux_os {
 namespace {
 
 TEST(KernelFacts, SystemTypeAsWindowsNamesIt) {
@@ -72,4 +72,4 @@ TEST(FirmwareText, ValidUtf8KeptAndOtherBytesReadAsLatin1) {
 }
 
 }  // namespace
-}  // namespace quarvel::linux_source
+}  // namespace quarvel::linux_os

@@ -11,7 +11,7 @@
 #include "tests/platform/linux/captured_root.h"
 #include "tests/platform/linux/property_value_printer.h"
 
-namespace quarvel {
+namespace quarvel::linux_os {
 namespace {
 
 using testing::CapturedRoot;
@@ -109,4 +109,4 @@ TEST(LinuxManagementSource, ThisMachineScansWithoutInventingModules) {
 }
 
 }  // namespace
-}  // namespace quarvel
+}  // namespace quarvel::linux_os

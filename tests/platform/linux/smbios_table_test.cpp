@@ -12,7 +12,7 @@
 #include "tests/platform/linux/property_value_printer.h"
 #include "tests/platform/linux/smbios_builder.h"
 
-namespace quarvel::linux_source {
+namespace quarvel::linux_os {
 namespace {
 
 using testing::entryPoint2;
@@ -318,4 +318,4 @@ TEST(SmbiosFacts, FirmwareStringsBecomeUtf8) {
 }
 
 }  // namespace
-}  // namespace quarvel::linux_source
+}  // namespace quarvel::linux_os

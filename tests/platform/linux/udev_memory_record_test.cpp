@@ -7,7 +7,7 @@
 
 #include "tests/platform/linux/property_value_printer.h"
 
-namespace quarvel::linux_source {
+namespace quarvel::linux_os {
 namespace {
 
 MachineFacts factsOf(const std::string& record) {
@@ -93,4 +93,4 @@ TEST(UdevMemoryRecord, ValuesBecomeUtf8AndKeepTheirBytes) {
 }
 
 }  // namespace
-}  // namespace quarvel::linux_source
+}  // namespace quarvel::linux_os

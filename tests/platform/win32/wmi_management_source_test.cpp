@@ -9,6 +9,7 @@
 
 #include "inventory/failure.h"
 #include "inventory/scan.h"
+#include "platform/win32/com.h"
 #include "platform/win32/utf.h"
 
 // These run against the management service of the machine they run on: Wine's own, under wine64.
@@ -36,6 +37,7 @@ std::string registryText(const wchar_t* key, const wchar_t* name) {
 class WmiSource : public ::testing::Test {
 protected:
     void SetUp() override { source.connect(localMoniker()); }
+    ComInitialisation com;
     WmiManagementSource source;
 };
 
@@ -117,6 +119,7 @@ void expectFailure(const std::string& message, const std::string& callAndCode) {
 }
 
 TEST(WmiFailures, NameTheCallTheCodeAndItsMeaning) {
+    ComInitialisation com;
     WmiManagementSource source;
     const std::string moniker = "winmgmts:{impersonationLevel=impersonate}!\\\\.\\root\\nowhere";
     expectFailure(failureOf([&] { source.connect(moniker); }),

@@ -12,7 +12,7 @@
 namespace quarvel::testing {
 namespace {
 
-using linux_source::MachineFacts;
+using linux_os::MachineFacts;
 
 constexpr std::size_t kTableOffset = 0x20;
 
@@ -72,14 +72,14 @@ void readSmbiosInput(std::span<const std::uint8_t> input) {
     std::vector<std::uint8_t> table(input.begin() + static_cast<long>(entryLength), input.end());
     repairChecksums(entry);
     MachineFacts facts;
-    linux_source::addSmbiosFacts(linux_source::parseSmbiosTable(entry, table), facts);
+    linux_os::addSmbiosFacts(linux_os::parseSmbiosTable(entry, table), facts);
     readAll(facts);
 }
 
 void readUdevInput(std::span<const std::uint8_t> input) {
     std::string record(input.begin(), input.end());
     MachineFacts facts;
-    linux_source::addUdevMemoryFacts(record, facts);
+    linux_os::addUdevMemoryFacts(record, facts);
     readAll(facts);
 }
 

@@ -1,0 +1,28 @@
+#include "platform/linux/machine.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "inventory/failure.h"
+#include "platform/linux/linux_management_source.h"
+#include "platform/linux/user_regional_settings.h"
+
+namespace quarvel::linux_os {
+
+Machine::Machine() {
+    applyUserRegionalSettings();
+}
+
+std::unique_ptr<ManagementSource> Machine::open() const {
+    return std::make_unique<LinuxManagementSource>();
+}
+
+std::unique_ptr<ManagementSource> Machine::openCapturedTree(const std::string& root) const {
+    std::error_code error;
+    if (!std::filesystem::is_directory(root, error)) {
+        throw Failure("--root " + root + ": not a directory");
+    }
+    return std::make_unique<LinuxManagementSource>(root);
+}
+
+}  // namespace quarvel::linux_os

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "inventory/management_source.h"
+
+namespace quarvel::linux_os {
+
+// This Linux machine as the programs read it. Making one prepares the process: the program's
+// regional settings come from the user's locale.
+class Machine {
+public:
+    Machine();
+
+    // The management source of this machine.
+    std::unique_ptr<ManagementSource> open() const;
+    // The management source of a captured tree (quarvel-report --root DIR): the machine whose
+    // sys/, proc/ and run/ files lie under root. Throws Failure "--root DIR: not a directory".
+    std::unique_ptr<ManagementSource> openCapturedTree(const std::string& root) const;
+};
+
+}  // namespace quarvel::linux_os
