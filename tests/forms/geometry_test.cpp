@@ -84,6 +84,10 @@ struct WindowAtDpi {
     int dotsPerInch;
 };
 
+void PrintTo(const WindowAtDpi& w, std::ostream* out) {
+    *out << w.layout().name << " at " << w.dotsPerInch << " dots per inch";
+}
+
 class EveryControl : public ::testing::TestWithParam<WindowAtDpi> {};
 
 // The Win32 toolkit places each control in the window's client area (inWindow); the Qt toolkit
