@@ -5,43 +5,27 @@
 #include <thread>
 #include <vector>
 
-#include "inventory/display_values.h"
-#include "inventory/failure.h"
-#include "inventory/lookup_url.h"
-#include "inventory/scan.h"
-#include "inventory/sys_report.h"
 #include "forms/form1_layout.h"
 #include "forms/program.h"
+#include "inventory/failure.h"
+#include "inventory/inventory_summary.h"
 
 namespace quarvel {
 namespace {
 
-// The value labels filled straight from a field of the record, in the order they are set.
-struct FieldLabel {
-    std::string_view label;
-    PropertyValue SysInventory::*field;
-};
+// The value labels are filled in three rounds: the memory amounts, the record's fields, then the
+// slot summary.
+constexpr int kFillRounds = 3;
 
-constexpr std::array<FieldLabel, 14> kFieldLabels{{
-    {"Label21", &SysInventory::sysManufacturer},
-    {"Label22", &SysInventory::sysModel},
-    {"Label24", &SysInventory::productVersion},
-    {"Label25", &SysInventory::productIdNumber},
-    {"Label26", &SysInventory::sysType},
-    {"Label27", &SysInventory::cpuName},
-    {"Label28", &SysInventory::cpuManufacturer},
-    {"Label41", &SysInventory::cpuClock},
-    {"Label29", &SysInventory::cpuExtClock},
-    {"Label30", &SysInventory::boardManufacturer},
-    {"Label31", &SysInventory::boardProduct},
-    {"Label32", &SysInventory::biosManufacturer},
-    {"Label33", &SysInventory::biosVersion},
-    {"Label34", &SysInventory::memManufacturer},
-}};
+int fillRound(const ShownValue& shows) {
+    if (shows.field) return 1;
+    return shows.memoryText == &MemoryTexts::slotSummary ? 2 : 0;
+}
 
-constexpr std::string_view kInstalledRamLabel = "Label35";
-constexpr std::string_view kMaximumRamLabel = "Label36";
-constexpr std::string_view kSlotsLabel = "Label37";
+std::string shownText(const ShownValue& shows, const SysInventory& record,
+                      const MemoryTexts& memory) {
+    return shows.field ? valueText(record.*shows.field) : memory.*shows.memoryText;
+}
 
 // A click on one module list moves the other two to the same row, in this order.
 struct ListLink {
@@ -70,23 +54,28 @@ void Form1::load() {
 }
 
 PropertyValue Form1::getQuarvel() {
-    std::vector<MemoryModule> modules = scanInventory(settings_.source, record_);
+    std::vector<MemoryModule> modules = scanCleanInventory(settings_.source, record_);
     for (std::string_view list : {"slotsLst", "memoryLst", "speedLst"}) clearList(list);
     for (const MemoryModule& module : modules) {
         addListRow("slotsLst", module.slot);
         addListRow("memoryLst", module.size);
         addListRow("speedLst", module.speed);
     }
-    applyNotAvailableRule(record_);
-    setCaption(kInstalledRamLabel, formatMemoryAmount(record_.installedGB));
-    setCaption(kMaximumRamLabel, formatMemoryAmount(record_.maxGB));
-    for (const FieldLabel& label : kFieldLabels)
-        setCaption(label.label, valueText(record_.*label.field));
-    setCaption(kSlotsLabel, slotSummary(record_));
-    sysReport_ = buildSysReport(record_, caption(kInstalledRamLabel), caption(kMaximumRamLabel));
-    std::string address = buildLookupUrl(record_, settings_.retailerHost, caption(kMaximumRamLabel),
-                                         caption(kSlotsLabel));
-    navigate("WB", address);
+    const MemoryTexts memory = memoryTexts(record_);
+    for (int round = 0; round < kFillRounds; ++round) {
+        for (const ValueRow& row : kValueRows) {
+            if (fillRound(row.shows) == round)
+                setCaption(row.valueLabel, shownText(row.shows, record_, memory));
+        }
+    }
+    // The report and the address say what the labels show.
+    MemoryTexts shown;
+    for (const ValueRow& row : kValueRows) {
+        if (row.shows.memoryText) shown.*row.shows.memoryText = caption(row.valueLabel);
+    }
+    InventoryOutputs outputs = describeInventory(record_, settings_.retailerHost, shown);
+    sysReport_ = std::move(outputs.report);
+    navigate("WB", outputs.lookupUrl);
     return PropertyValue("Success");
 }
 

@@ -24,6 +24,7 @@ struct Bounds {
     int top = 0;
     int width = 0;
     int height = 0;
+    bool operator==(const Bounds&) const = default;
 };
 
 struct Font {

@@ -71,7 +71,7 @@ void Program::dispatch(WindowId id, const std::function<void(Window&)>& handler)
 }
 
 void Program::handle(const std::function<void()>& handler) {
-    if (ended_) return;
+    if (ended_) return;  // nothing runs after the end
     ++handlersRunning_;
     try {
         handler();

@@ -16,9 +16,9 @@ inline constexpr std::string_view kApplicationTitle = "Quarvel - System Memory I
 class Window;
 
 // The running program: its loaded windows and the toolkit events they handle. The program ends
-// when its last window is unloaded and no handler is running, or when a handler ends it. A failure
-// that escapes a handler is the one place errors are reported: a message box naming it, then the
-// end of the program.
+// when its last window is unloaded and no handler is running, or when a handler ends it; once it
+// has ended, no handler runs, whatever the toolkit still delivers. A failure that escapes a handler
+// is the one place errors are reported: a message box naming it, then the end of the program.
 class Program final : public ToolkitEvents {
 public:
     explicit Program(Toolkit& toolkit);

@@ -11,7 +11,8 @@ namespace quarvel {
 using WindowId = int;
 
 // What a toolkit reports to the program. Controls are named as in the window's layout. A toolkit
-// delivers events only from its event loop, one at a time, and none after quit.
+// delivers events only from its event loop (a message box's included), one at a time; the program
+// runs no handler for those that come after it has ended.
 class ToolkitEvents {
 public:
     // A command button, label or image was clicked, or the user selected a list box row (setting
@@ -37,7 +38,7 @@ public:
     virtual void attach(ToolkitEvents& events) = 0;
     // Runs the event loop until quit; returns the status given to quit.
     virtual int run() = 0;
-    // Ends the event loop as soon as the running handler returns; nothing more is delivered.
+    // Ends the event loop as soon as the running handler returns.
     virtual void quit(int status) = 0;
 
     // Creates the window and its controls from the layout, hidden, and starts its timers.

@@ -7,15 +7,30 @@
 
 namespace quarvel {
 
+std::vector<MemoryModule> scanCleanInventory(ManagementSource& source, SysInventory& record) {
+    std::vector<MemoryModule> modules = scanInventory(source, record);
+    applyNotAvailableRule(record);
+    return modules;
+}
+
+MemoryTexts memoryTexts(const SysInventory& record) {
+    return {formatMemoryAmount(record.installedGB), formatMemoryAmount(record.maxGB),
+            slotSummary(record)};
+}
+
+InventoryOutputs describeInventory(const SysInventory& record, std::string_view host,
+                                   const MemoryTexts& shown) {
+    return {buildSysReport(record, shown.installedRam, shown.maximumRam),
+            buildLookupUrl(record, host, shown.maximumRam, shown.slotSummary)};
+}
+
 InventorySummary summarizeInventory(ManagementSource& source, std::string_view host) {
     InventorySummary s;
-    s.modules = scanInventory(source, s.record);
-    applyNotAvailableRule(s.record);
-    s.installedRam = formatMemoryAmount(s.record.installedGB);
-    s.maximumRam = formatMemoryAmount(s.record.maxGB);
-    s.slots = slotSummary(s.record);
-    s.report = buildSysReport(s.record, s.installedRam, s.maximumRam);
-    s.lookupUrl = buildLookupUrl(s.record, host, s.maximumRam, s.slots);
+    s.modules = scanCleanInventory(source, s.record);
+    s.memory = memoryTexts(s.record);
+    InventoryOutputs outputs = describeInventory(s.record, host, s.memory);
+    s.report = std::move(outputs.report);
+    s.lookupUrl = std::move(outputs.lookupUrl);
     return s;
 }
 

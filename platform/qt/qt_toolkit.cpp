@@ -38,10 +38,11 @@ QtToolkit::QtToolkit(char* programName) : argv_{programName, nullptr} {
     QApplication::setQuitOnLastWindowClosed(false);  // the program decides when it ends
     QApplication::setApplicationName(QStringLiteral("Quarvel"));
     QApplication::setWindowIcon(QIcon(renderArtwork("icon", QSize(64, 64), 1)));
-    scale_.emplace(QGuiApplication::primaryScreen()->logicalDotsPerInch());
+    dotsPerInch_ = qRound(QGuiApplication::primaryScreen()->logicalDotsPerInch());
 }
 
 QtToolkit::~QtToolkit() {
+    events_ = nullptr;  // the program is gone; closing its windows reports nothing
     for (auto& [id, window] : windows_) delete window.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -51,15 +52,14 @@ int QtToolkit::run() {
 }
 
 void QtToolkit::quit(int status) {
-    quitting_ = true;
     QApplication::exit(status);
 }
 
 void QtToolkit::createWindow(WindowId id, const WindowLayout& layout) {
     auto deliver = [this](const std::function<void(ToolkitEvents&)>& event) {
-        if (!quitting_ && events_) event(*events_);
+        if (events_) event(*events_);
     };
-    windows_[id] = new QtWindow(id, layout, *scale_, deliver);
+    windows_[id] = new QtWindow(id, layout, dotsPerInch_, deliver);
 }
 
 void QtToolkit::showWindow(WindowId id) {

@@ -4,11 +4,9 @@
 #include <QPointer>
 #include <map>
 #include <memory>
-#include <optional>
 
-#include "platform/qt/qt_window.h"
-#include "platform/qt/twips.h"
 #include "forms/toolkit.h"
+#include "platform/qt/qt_window.h"
 
 namespace quarvel::qt {
 
@@ -51,9 +49,8 @@ private:
     int argc_ = 1;
     char* argv_[2];
     std::unique_ptr<QApplication> application_;
-    std::optional<TwipScale> scale_;
+    int dotsPerInch_ = 96;
     ToolkitEvents* events_ = nullptr;
-    bool quitting_ = false;
     std::map<WindowId, QPointer<QtWindow>> windows_;
 };
 

@@ -17,7 +17,9 @@
 #include <QWebEngineView>
 
 #include <array>
+#include <vector>
 
+#include "forms/geometry.h"
 #include "inventory/failure.h"
 #include "platform/qt/artwork.h"
 
@@ -76,25 +78,28 @@ Qt::WindowFlags flagsFor(const WindowLayout& layout) {
 
 }  // namespace
 
-QtWindow::QtWindow(WindowId id, const WindowLayout& layout, const TwipScale& scale, Deliver deliver)
+QtWindow::QtWindow(WindowId id, const WindowLayout& layout, int dotsPerInch, Deliver deliver)
     : QDialog(nullptr, flagsFor(layout)),
       id_(id),
       layout_(layout),
-      scale_(scale),
+      dotsPerInch_(dotsPerInch),
       deliver_(std::move(deliver)) {
     setWindowTitle(qtText(layout.caption));
-    setFixedSize(scale.pixels(layout.clientWidth), scale.pixels(layout.clientHeight));
+    setFixedSize(twipsToPixels(layout.clientWidth, dotsPerInch),
+                 twipsToPixels(layout.clientHeight, dotsPerInch));
     setFont(qtFont(Font{}));
     if (layout.keyPreview) {
         setFocusPolicy(Qt::StrongFocus);
         installEventFilter(this);
     }
-    for (const ControlLayout& control : layout.controls) {
+    const std::vector<ControlPlace> places = placeControls(layout, dotsPerInch);
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const ControlLayout& control = layout.controls[i];
         QWidget* holder = control.container.empty() ? this : &this->control(control.container);
-        QWidget* widget = build(control, holder);
+        const Bounds& px = places[i].inHolder;
+        QWidget* widget = build(control, px, holder);
         if (!widget) continue;
         widget->setObjectName(qtText(control.name));
-        Bounds px = scale.pixels(control.bounds);
         widget->setGeometry(px.left, px.top, px.width, px.height);
         widget->setFont(qtFont(control.font));
         if (auto* label = qobject_cast<QLabel*>(widget)) {
@@ -115,7 +120,7 @@ QtWindow::QtWindow(WindowId id, const WindowLayout& layout, const TwipScale& sca
     }
 }
 
-QWidget* QtWindow::build(const ControlLayout& control, QWidget* holder) {
+QWidget* QtWindow::build(const ControlLayout& control, const Bounds& place, QWidget* holder) {
     switch (control.kind) {
         case ControlKind::Label: {
             auto* label = new QLabel(qtText(control.caption), holder);
@@ -128,10 +133,8 @@ QWidget* QtWindow::build(const ControlLayout& control, QWidget* holder) {
         case ControlKind::Image: {
             auto* image = new QLabel(holder);
             image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            image->setPixmap(renderArtwork(
-                control.picture,
-                QSize(scale_.pixels(control.bounds.width), scale_.pixels(control.bounds.height)),
-                devicePixelRatioF()));
+            image->setPixmap(renderArtwork(control.picture, QSize(place.width, place.height),
+                                           devicePixelRatioF()));
             image->installEventFilter(this);
             clickable_.emplace(image, control.name);
             return image;
@@ -193,7 +196,7 @@ void QtWindow::present() {
         QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         move(screen.center() - rect().center());
     } else {
-        move(scale_.pixels(layout_.left), scale_.pixels(layout_.top));
+        move(twipsToPixels(layout_.left, dotsPerInch_), twipsToPixels(layout_.top, dotsPerInch_));
     }
     show();
     raise();

@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/qt/twips.h"
 #include "forms/layout.h"
 #include "forms/toolkit.h"
 
@@ -14,13 +13,13 @@ class QPushButton;
 
 namespace quarvel::qt {
 
-// Hands an event to the program unless the program has ended.
+// Hands an event to the program.
 using Deliver = std::function<void(const std::function<void(ToolkitEvents&)>&)>;
 
 // A top-level window realised from its layout with Qt widgets.
 class QtWindow final : public QDialog {
 public:
-    QtWindow(WindowId id, const WindowLayout& layout, const TwipScale& scale, Deliver deliver);
+    QtWindow(WindowId id, const WindowLayout& layout, int dotsPerInch, Deliver deliver);
 
     // The control of that name; a name the layout does not hold is a Failure.
     QWidget& control(std::string_view name) const;
@@ -34,12 +33,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* build(const ControlLayout& control, QWidget* holder);
+    QWidget* build(const ControlLayout& control, const Bounds& place, QWidget* holder);
     void clicked(std::string_view control);
 
     WindowId id_;
     const WindowLayout& layout_;
-    const TwipScale& scale_;
+    int dotsPerInch_;
     Deliver deliver_;
     std::map<std::string, QWidget*, std::less<>> controls_;
     std::map<const QObject*, std::string_view> clickable_;  // labels and images

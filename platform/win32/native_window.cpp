@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "forms/geometry.h"
 #include "inventory/failure.h"
 #include "platform/win32/dpi.h"
 #include "platform/win32/utf.h"
@@ -57,22 +58,8 @@ bool holdsOneLine(HFONT font, const RECT& area) {
     return 2 * (area.bottom - area.top) < 3 * metrics.tmHeight;
 }
 
-// The twips of each control from the window's client area, following its chain of frames.
-Bounds placeInWindow(const ControlLayout& control, const std::vector<ControlLayout>& placed) {
-    Bounds place = control.bounds;
-    std::string_view container = control.container;
-    while (!container.empty()) {
-        auto holder = std::find_if(placed.begin(), placed.end(),
-                                   [&](const ControlLayout& c) { return c.name == container; });
-        if (holder == placed.end()) {
-            throw Failure("The frame " + std::string(container) + " is not declared before " +
-                          std::string(control.name));
-        }
-        place.left += holder->bounds.left;
-        place.top += holder->bounds.top;
-        container = holder->container;
-    }
-    return place;
+RECT rectOf(const Bounds& pixels) {
+    return RECT{pixels.left, pixels.top, pixels.left + pixels.width, pixels.top + pixels.height};
 }
 
 }  // namespace
@@ -130,13 +117,13 @@ void NativeWindow::release() {
 }
 
 void NativeWindow::createControls() {
-    std::vector<ControlLayout> placed;
-    controls_.reserve(layout_.controls.size());
-    for (const ControlLayout& layout : layout_.controls) {
+    const std::vector<ControlPlace> places = quarvel::placeControls(layout_, dpi_);
+    controls_.reserve(places.size());
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const ControlLayout& layout = layout_.controls[i];
+        const RECT area = rectOf(places[i].inWindow);
         Control& control = controls_.emplace_back();
         control.layout = &layout;
-        control.place = placeInWindow(layout, placed);
-        placed.push_back(layout);
         // Identifiers start above the dialog manager's IDOK and IDCANCEL.
         const auto index = 100 + static_cast<int>(controls_.size());
         if (layout.kind == ControlKind::Timer) {
@@ -145,12 +132,11 @@ void NativeWindow::createControls() {
             continue;
         }
         if (layout.kind == ControlKind::WebBrowser) {
-            control.browser = std::make_unique<EmbeddedBrowser>(window_, pixels(control.place));
+            control.browser = std::make_unique<EmbeddedBrowser>(window_, area);
             control.handle = control.browser->window();
             continue;
         }
         ControlClass native = controlClass(layout);
-        const RECT area = pixels(control.place);
         HFONT controlFont = font(layout.font);
         if (layout.kind == ControlKind::Label && holdsOneLine(controlFont, area)) {
             native.styles.style = (native.styles.style & ~DWORD{SS_TYPEMASK}) | SS_LEFTNOWORDWRAP;
@@ -208,9 +194,11 @@ void NativeWindow::fitClientArea() {
 void NativeWindow::placeControls() {
     std::map<FontKey, HFONT> old;
     old.swap(fonts_);
-    for (const Control& control : controls_) {
+    const std::vector<ControlPlace> places = quarvel::placeControls(layout_, dpi_);
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        const Control& control = controls_[i];
         if (control.handle == nullptr) continue;
-        const RECT area = pixels(control.place);
+        const RECT area = rectOf(places[i].inWindow);
         SetWindowPos(control.handle, nullptr, area.left, area.top, area.right - area.left,
                      area.bottom - area.top, SWP_NOZORDER | SWP_NOACTIVATE);
         if (!control.browser) {
@@ -219,13 +207,6 @@ void NativeWindow::placeControls() {
         }
     }
     for (const auto& [key, handle] : old) DeleteObject(handle);
-}
-
-RECT NativeWindow::pixels(const Bounds& twips) const {
-    const int left = twipsToPixels(twips.left, dpi_);
-    const int top = twipsToPixels(twips.top, dpi_);
-    return RECT{left, top, left + twipsToPixels(twips.width, dpi_),
-                top + twipsToPixels(twips.height, dpi_)};
 }
 
 HFONT NativeWindow::font(const Font& font) {

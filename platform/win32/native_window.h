@@ -9,9 +9,9 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/win32/embedded_browser.h"
 #include "forms/layout.h"
 #include "forms/toolkit.h"
+#include "platform/win32/embedded_browser.h"
 
 namespace quarvel::win32 {
 
@@ -41,7 +41,6 @@ public:
 private:
     struct Control {
         const ControlLayout* layout = nullptr;
-        Bounds place;  // twips from the window's client area
         HWND handle = nullptr;
         std::unique_ptr<EmbeddedBrowser> browser;
         HBITMAP picture = nullptr;
@@ -55,7 +54,6 @@ private:
     void createControls();
     void stackControls();
     void placeControls();
-    RECT pixels(const Bounds& twips) const;
     HFONT font(const Font& font);
     void release();
     void releaseFonts();
@@ -66,7 +64,7 @@ private:
     const WindowLayout& layout_;
     ToolkitEvents& events_;
     HWND window_ = nullptr;
-    UINT dpi_ = 96;
+    int dpi_ = 96;
     std::vector<Control> controls_;
     std::map<FontKey, HFONT> fonts_;
 };

@@ -20,22 +20,6 @@ bool isPushButton(HWND control) {
 
 }  // namespace
 
-void Win32Toolkit::Delivery::clicked(WindowId window, std::string_view control) {
-    if (!quitting) program->clicked(window, control);
-}
-
-void Win32Toolkit::Delivery::ticked(WindowId window, std::string_view timer) {
-    if (!quitting) program->ticked(window, timer);
-}
-
-void Win32Toolkit::Delivery::keyPressed(WindowId window, char32_t key) {
-    if (!quitting) program->keyPressed(window, key);
-}
-
-void Win32Toolkit::Delivery::closeRequested(WindowId window) {
-    if (!quitting) program->closeRequested(window);
-}
-
 Win32Toolkit::Win32Toolkit() {
     const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&classes);
@@ -50,7 +34,7 @@ Win32Toolkit::~Win32Toolkit() {
 }
 
 void Win32Toolkit::attach(ToolkitEvents& events) {
-    delivery_.program = &events;
+    events_ = &events;
 }
 
 int Win32Toolkit::run() {
@@ -66,7 +50,6 @@ int Win32Toolkit::run() {
 }
 
 void Win32Toolkit::quit(int status) {
-    delivery_.quitting = true;
     PostQuitMessage(status);
 }
 
@@ -78,7 +61,7 @@ bool Win32Toolkit::handleKeyboard(const MSG& message) {
     NativeWindow* target = windowOf(root);
     if (target == nullptr) return false;
     if (message.message == WM_CHAR && target->layout().keyPreview) {
-        delivery_.keyPressed(target->id(), static_cast<char32_t>(message.wParam));
+        events_->keyPressed(target->id(), static_cast<char32_t>(message.wParam));
         target = windowOf(root);
         if (target == nullptr) return true;  // the key unloaded the window
     }
@@ -111,7 +94,8 @@ NativeWindow* Win32Toolkit::windowOf(HWND handle) const {
 }
 
 void Win32Toolkit::createWindow(WindowId window, const WindowLayout& layout) {
-    windows_[window] = std::make_unique<NativeWindow>(window, layout, delivery_, hiddenOwner_);
+    if (events_ == nullptr) throw Failure("The toolkit has no program to report to");
+    windows_[window] = std::make_unique<NativeWindow>(window, layout, *events_, hiddenOwner_);
 }
 
 void Win32Toolkit::showWindow(WindowId id) {

@@ -5,8 +5,8 @@
 #include <map>
 #include <memory>
 
-#include "platform/win32/native_window.h"
 #include "forms/toolkit.h"
+#include "platform/win32/native_window.h"
 
 namespace quarvel::win32 {
 
@@ -41,23 +41,11 @@ public:
     void startBrowser(std::string_view address) override;
 
 private:
-    // Passes events on to the program until it quits.
-    class Delivery final : public ToolkitEvents {
-    public:
-        void clicked(WindowId window, std::string_view control) override;
-        void ticked(WindowId window, std::string_view timer) override;
-        void keyPressed(WindowId window, char32_t key) override;
-        void closeRequested(WindowId window) override;
-
-        ToolkitEvents* program = nullptr;
-        bool quitting = false;
-    };
-
     NativeWindow& window(WindowId id) const;
     NativeWindow* windowOf(HWND handle) const;
     bool handleKeyboard(const MSG& message);
 
-    Delivery delivery_;
+    ToolkitEvents* events_ = nullptr;
     // Owns the windows kept out of the task bar; never shown.
     HWND hiddenOwner_ = nullptr;
     std::map<WindowId, std::unique_ptr<NativeWindow>> windows_;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "forms/form1_layout.h"
 #include "tests/forms/quarvel_fixture.h"
 
 namespace quarvel::testing {
@@ -39,6 +40,18 @@ TEST_P(ListLinking, ARowClickedInOneListIsSelectedInTheOtherTwo) {
 INSTANTIATE_TEST_SUITE_P(EachList, ListLinking,
                          ::testing::Values("speedLst", "memoryLst", "slotsLst"),
                          [](const auto& list) { return list.param; });
+
+// Each value label shows the fact its row in the layout names, as the windowless summary of the
+// same machine makes it.
+TEST_F(QuarvelTest, EveryValueLabelShowsTheFactOfItsRow) {
+    startToMainWindow();
+    const InventorySummary want = expected();
+    for (const ValueRow& row : kValueRows) {
+        const std::string text = row.shows.field ? valueText(want.record.*row.shows.field)
+                                                 : want.memory.*row.shows.memoryText;
+        EXPECT_EQ(toolkit.caption("Form1", row.valueLabel), text) << row.valueLabel;
+    }
+}
 
 TEST_F(QuarvelTest, CopyingTwicePutsTheSameReportTwice) {
     startToMainWindow();

@@ -7,11 +7,10 @@
 namespace quarvel::testing {
 
 void RecordingToolkit::click(std::string_view window, std::string_view control) {
-    if (!ended_) events_->clicked(idOf(window), layoutName(window, control));
+    events_->clicked(idOf(window), layoutName(window, control));
 }
 
 void RecordingToolkit::selectRow(std::string_view window, std::string_view list, int row) {
-    if (ended_) return;
     Control& c = control(idOf(window), list);
     if (row < 0 || row >= static_cast<int>(c.rows.size())) throw std::out_of_range("no such row");
     c.index = row;
@@ -19,17 +18,16 @@ void RecordingToolkit::selectRow(std::string_view window, std::string_view list,
 }
 
 void RecordingToolkit::tick(std::string_view window, std::string_view timer) {
-    if (!ended_) events_->ticked(idOf(window), layoutName(window, timer));
+    events_->ticked(idOf(window), layoutName(window, timer));
 }
 
 void RecordingToolkit::pressKey(std::string_view window, char32_t key) {
-    if (ended_) return;
     if (!this->window(window).layout->keyPreview) throw std::logic_error("no key preview");
     events_->keyPressed(idOf(window), key);
 }
 
 void RecordingToolkit::closeBox(std::string_view window) {
-    if (!ended_) events_->closeRequested(idOf(window));
+    events_->closeRequested(idOf(window));
 }
 
 bool RecordingToolkit::loaded(std::string_view window) const {
@@ -141,6 +139,7 @@ void RecordingToolkit::navigate(WindowId id, std::string_view control, std::stri
 
 void RecordingToolkit::messageBox(std::string_view title, std::string_view text) {
     messageBoxes.push_back({std::string(title), std::string(text)});
+    if (whileMessageBoxShown) whileMessageBoxShown();
 }
 
 void RecordingToolkit::putClipboardText(std::string_view text) {

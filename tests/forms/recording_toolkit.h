@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -28,8 +29,11 @@ public:
     std::vector<std::string> startedBrowsers;  // the address of every browser started
     int clipboardFailuresLeft = 0;             // the next puts that fail
     bool browserMissing = false;
+    // What the user and the system do while a message box is up: its modal loop delivers events.
+    std::function<void()> whileMessageBoxShown;
 
-    // Events, delivered as the toolkit's loop would (nothing once the program has ended).
+    // Events, delivered as the toolkit's loop would, even after quit: what runs is the program's
+    // matter.
     void click(std::string_view window, std::string_view control);
     void selectRow(std::string_view window, std::string_view list, int row);  // as the user does
     void tick(std::string_view window, std::string_view timer);

@@ -108,8 +108,6 @@ TEST_F(QuarvelTest, AKeyOnTheSplashBeforeTheFirstTickEndsTheProgramWithoutAScan)
     EXPECT_EQ(toolkit.status(), 0);
     EXPECT_TRUE(source.queries().empty());
     EXPECT_EQ(std::count(toolkit.log.begin(), toolkit.log.end(), "create Form1"), 0);
-    toolkit.tick("frmSplash", "Timer1");  // the toolkit delivers nothing after the end
-    EXPECT_TRUE(source.queries().empty());
 }
 
 TEST_F(QuarvelTest, AFailingScanIsReportedOnceAndEndsTheProgramWithoutTheMainWindow) {

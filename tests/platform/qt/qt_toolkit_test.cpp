@@ -5,17 +5,26 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QScreen>
 #include <QTest>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "inventory/failure.h"
+#include "forms/dialog_layout.h"
+#include "forms/form1_layout.h"
 #include "forms/frm_splash_layout.h"
+#include "forms/geometry.h"
+#include "inventory/failure.h"
 
 namespace quarvel::qt {
 namespace {
 
 using ::testing::ElementsAre;
+
+QString qtName(std::string_view name) {
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
 
 // Records what the toolkit reports, as "clicked list", "ticked Timer1", "close".
 class RecordedEvents final : public ToolkitEvents {
@@ -104,6 +113,43 @@ TEST_F(QtToolkitTest, ControlsSitAtTheirTwipsWithinTheirFrame) {
     QWidget& label = widget("Label1");
     EXPECT_EQ(label.parentWidget(), &widget("Frame1"));
     EXPECT_EQ(label.geometry(), QRect(104, 16, 100, 17));
+}
+
+// Nested in their frames, the controls of the program's windows still land on the rectangles the
+// shared geometry gives every toolkit, from the window's client area.
+TEST_F(QtToolkitTest, EveryControlOfTheWindowsLandsWhereTheSharedGeometryPutsIt) {
+    const int dpi = qRound(QGuiApplication::primaryScreen()->logicalDotsPerInch());
+    // A run on a screen of another resolution names it, lest a screen that ignored it pass.
+    if (const char* screenDpi = std::getenv("QUARVEL_SCREEN_DPI")) {
+        ASSERT_EQ(dpi, std::atoi(screenDpi));
+    }
+    constexpr WindowId kOtherId = 9;
+    for (const WindowLayout* layout : {&dialogLayout(), &frmSplashLayout(), &form1Layout()}) {
+        SCOPED_TRACE(std::string(layout->name));
+        toolkit->createWindow(kOtherId, *layout);
+        QWidget* window = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->findChild<QWidget*>(qtName(layout->controls.front().name)) &&
+                w->windowTitle() != QStringLiteral("Test window"))
+                window = w;
+        }
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->size(), QSize(twipsToPixels(layout->clientWidth, dpi),
+                                        twipsToPixels(layout->clientHeight, dpi)));
+        const std::vector<ControlPlace> places = placeControls(*layout, dpi);
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            const ControlLayout& control = layout->controls[i];
+            if (control.kind == ControlKind::Timer) continue;
+            auto* w = window->findChild<QWidget*>(qtName(control.name));
+            ASSERT_NE(w, nullptr) << control.name;
+            const Bounds& want = places[i].inWindow;
+            EXPECT_EQ(QRect(w->mapTo(window, QPoint(0, 0)), w->size()),
+                      QRect(want.left, want.top, want.width, want.height))
+                << control.name;
+        }
+        toolkit->destroyWindow(kOtherId);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(QtToolkitTest, OnlyTheUsersSelectionIsReportedAsAClick) {

@@ -6,17 +6,25 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "inventory/failure.h"
-#include "platform/win32/dpi.h"
-#include "platform/win32/program_start.h"
 #include "forms/dialog_layout.h"
 #include "forms/form1_layout.h"
 #include "forms/frm_splash_layout.h"
+#include "forms/geometry.h"
+#include "inventory/failure.h"
+#include "platform/win32/dpi.h"
+#include "platform/win32/program_start.h"
 
-namespace quarvel::win32 {
+namespace quarvel {
+
+void PrintTo(const Bounds& b, std::ostream* out) {
+    *out << "{" << b.left << ", " << b.top << ", " << b.width << ", " << b.height << "}";
+}
+
+namespace win32 {
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"QuarvelWindow";
@@ -62,6 +70,25 @@ protected:
         GetWindowRect(control, &area);
         MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&area), 2);
         return area;
+    }
+
+    // Each control of the window lies where the geometry shared by the toolkits puts it.
+    static void expectControlsPlaced(HWND window, const WindowLayout& layout, int dpi) {
+        const std::vector<ControlPlace> places = placeControls(layout, dpi);
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            const ControlLayout& control = layout.controls[i];
+            // A timer has no window, and the browser's window is the browser control's own.
+            if (control.kind == ControlKind::Timer || control.kind == ControlKind::WebBrowser)
+                continue;
+            // The toolkit numbers the controls from 101 in the layout's order.
+            HWND handle = GetDlgItem(window, 101 + static_cast<int>(i));
+            ASSERT_NE(handle, nullptr) << control.name;
+            const RECT place = placeOf(handle);
+            EXPECT_EQ(
+                (Bounds{place.left, place.top, place.right - place.left, place.bottom - place.top}),
+                places[i].inWindow)
+                << control.name << " at " << dpi << " dots per inch";
+        }
     }
 
     RecordedEvents events_;
@@ -118,6 +145,24 @@ TEST_F(Win32ToolkitTest, PlacesControlsInsideTheirFramesInTwips) {
     HWND hidden = FindWindowExW(window, nullptr, L"Button", L"Command1");
     ASSERT_NE(hidden, nullptr);
     EXPECT_FALSE(GetWindowLongPtrW(hidden, GWL_STYLE) & WS_VISIBLE);
+}
+
+// Every control of the three windows lands on the rectangle the shared geometry gives it, at the
+// window's DPI and again after a move to a monitor of 144 dots per inch.
+TEST_F(Win32ToolkitTest, EveryControlLandsWhereTheSharedGeometryPutsIt) {
+    for (const WindowLayout* layout : {&dialogLayout(), &frmSplashLayout(), &form1Layout()}) {
+        SCOPED_TRACE(std::string(layout->name));
+        toolkit_->createWindow(1, *layout);
+        HWND window = topLevel(layout->caption.empty() ? L"" : kTitle);
+        ASSERT_NE(window, nullptr);
+        expectControlsPlaced(window, *layout, dpiOf(window));
+        RECT suggested;
+        GetWindowRect(window, &suggested);
+        SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(144, 144),
+                     reinterpret_cast<LPARAM>(&suggested));
+        expectControlsPlaced(window, *layout, 144);
+        toolkit_->destroyWindow(1);
+    }
 }
 
 // Moved to a monitor of 144 dots per inch, the window puts its controls and fonts at that DPI.
@@ -240,4 +285,5 @@ TEST(ProgramStart, MissingProgramIsAFailure) {
 }
 
 }  // namespace
-}  // namespace quarvel::win32
+}  // namespace win32
+}  // namespace quarvel
