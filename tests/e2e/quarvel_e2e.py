@@ -37,6 +37,7 @@ CHAT_LABEL = centre(FRAME8[0] + 120, FRAME8[1] + 1440, 1800, 200)
 BANNER = centre(FRAME8[0] + 1200, FRAME8[1] + 360, 2280, 1020)
 SLOTS_LIST = centre(120 + 120, -120 + 3840 + 480, 3855, 240)  # its first row
 MESSAGE_TEXT = ("70", "18")  # within the first line of a message box's text
+SKIPPED = 77  # a case that cannot run here: ctest's SKIP_RETURN_CODE
 
 
 class Failed(Exception):
@@ -365,13 +366,48 @@ def case_typical(args):
         session.close()
 
 
+def case_root_sandbox(args):
+    """Run by root with Qt WebEngine's sandbox on, OK on the notice shows a message under the
+    application title that says what to do, instead of dying silently; its OK ends the program
+    with status 1, and nothing is requested."""
+    if os.geteuid() != 0:
+        print("skipped: needs root")
+        return SKIPPED
+    session = Session(args, "root-sandbox")
+    try:
+        del session.env["QTWEBENGINE_DISABLE_SANDBOX"]
+        session.click(session.start(), OK_BUTTON)
+        boxes = wait_for("the message box",
+                         lambda: session.windows_other_than([NOTICE_SIZE, SPLASH_SIZE]))
+        check(len(boxes) == 1, f"expected one message box: {session.visible_windows()}")
+        title = session.x("xdotool", "getwindowname", boxes[0]).decode().strip()
+        check(title == TITLE, f"the message box is titled {title!r}")
+        time.sleep(0.3)
+        session.screenshot(boxes[0], "root-sandbox.png")
+        session.set_clipboard(b"-")
+        session.x("xdotool", "mousemove", "--window", boxes[0], *MESSAGE_TEXT, "click",
+                  "--repeat", "3", "--delay", "80", "1")
+        session.key(boxes[0], "ctrl+c")
+        text = wait_for("the message text", lambda: session.clipboard() != b"-" and
+                        session.clipboard(), timeout=10)
+        check(text.startswith(b"Quarvel cannot show the retailer's page while it runs as root"),
+              f"the message box reads {text!r}")
+        session.key(boxes[0], "Return")
+        session.ended()
+        check(session.program.returncode == 1, f"exit status {session.program.returncode}")
+        check(not session.requests("/mc/quarvel.asp"), "the lookup page was requested")
+    finally:
+        session.close()
+
+
 def case_escape(args):
     """Esc on the notice is its Cancel button."""
     case_cancel(args, press=lambda session, notice: session.key(notice, "Escape"))
 
 
 CASES = {"road": case_road, "chat": case_chat, "no-opener": case_no_opener,
-         "cancel": case_cancel, "escape": case_escape, "typical": case_typical}
+         "cancel": case_cancel, "escape": case_escape, "typical": case_typical,
+         "root-sandbox": case_root_sandbox}
 
 
 def main():
@@ -385,7 +421,8 @@ def main():
     parser.add_argument("--out", required=True, help="folder for the screenshots")
     args = parser.parse_args()
     try:
-        CASES[args.case](args)
+        if CASES[args.case](args) == SKIPPED:
+            return SKIPPED
     except Failed as failure:
         print(f"FAILED: {failure}", file=sys.stderr)
         return 1
