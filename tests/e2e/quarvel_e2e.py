@@ -194,6 +194,18 @@ class Session:
     def clipboard(self):
         return self.x("xclip", "-o", "-selection", "clipboard")
 
+    def message_text(self, box):
+        """The text of a message box as a user quoting it copies it: its first paragraph, selected
+        with a triple click. The box must carry the application title."""
+        title = self.x("xdotool", "getwindowname", box).decode().strip()
+        check(title == TITLE, f"the message box is titled {title!r}")
+        self.set_clipboard(b"-")
+        self.x("xdotool", "mousemove", "--window", box, *MESSAGE_TEXT, "click", "--repeat", "3",
+               "--delay", "80", "1")
+        self.key(box, "ctrl+c")
+        return wait_for("the message text", lambda: self.clipboard() != b"-" and self.clipboard(),
+                        timeout=10)
+
     def requests(self, path):
         if not os.path.exists(self.request_log):
             return []
@@ -316,15 +328,7 @@ def case_no_opener(args):
             if picture:
                 time.sleep(0.3)
                 session.screenshot(boxes[0], picture)
-            title = session.x("xdotool", "getwindowname", boxes[0]).decode().strip()
-            check(title == TITLE, f"the message box is titled {title!r}")
-            session.set_clipboard(b"-")
-            # Select the message's line with a triple click and copy it, as a user quoting it.
-            session.x("xdotool", "mousemove", "--window", boxes[0], *MESSAGE_TEXT, "click",
-                      "--repeat", "3", "--delay", "80", "1")
-            session.key(boxes[0], "ctrl+c")
-            text = wait_for("the message text", lambda: session.clipboard() != b"-" and
-                            session.clipboard(), timeout=10)
+            text = session.message_text(boxes[0])
             check(text == b"Browser Not found!!!", f"the message box reads {text!r}")
             session.key(boxes[0], "Return")
             wait_for("the message box to close",
@@ -380,16 +384,9 @@ def case_root_sandbox(args):
         boxes = wait_for("the message box",
                          lambda: session.windows_other_than([NOTICE_SIZE, SPLASH_SIZE]))
         check(len(boxes) == 1, f"expected one message box: {session.visible_windows()}")
-        title = session.x("xdotool", "getwindowname", boxes[0]).decode().strip()
-        check(title == TITLE, f"the message box is titled {title!r}")
         time.sleep(0.3)
         session.screenshot(boxes[0], "root-sandbox.png")
-        session.set_clipboard(b"-")
-        session.x("xdotool", "mousemove", "--window", boxes[0], *MESSAGE_TEXT, "click",
-                  "--repeat", "3", "--delay", "80", "1")
-        session.key(boxes[0], "ctrl+c")
-        text = wait_for("the message text", lambda: session.clipboard() != b"-" and
-                        session.clipboard(), timeout=10)
+        text = session.message_text(boxes[0])
         check(text.startswith(b"Quarvel cannot show the retailer's page while it runs as root"),
               f"the message box reads {text!r}")
         session.key(boxes[0], "Return")
