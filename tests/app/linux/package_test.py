@@ -4,7 +4,8 @@ metadata as the desktop's tools read them, and the programs started from a throw
 the package is unpacked: quarvel-report from the PATH, quarvel through the menu entry's Exec line
 under Xvfb, up to its notice.
 
-Usage: package_test.py lintian|metadata|installed DEB
+Usage: package_test.py lintian|metadata|installed DEB HOST
+(HOST: the retailer's host the build has)
 """
 
 import configparser
@@ -41,11 +42,6 @@ def field(deb, name):
 def lintian(deb):
     """No errors; what lintian still says is printed for the record."""
     print(run(["lintian", "--fail-on", "error", "--display-info", deb]), end="")
-
-
-def unpacked(deb, root):
-    run(["dpkg-deb", "--extract", deb, root])
-    return root
 
 
 def desktop_entry(root):
@@ -102,9 +98,10 @@ def wait_for_window(env, timeout=30):
     return []
 
 
-def installed(deb, root):
+def installed(deb, root, host):
     """apt accepts the package's dependencies here; from the unpacked root, quarvel-report runs
-    from the PATH and the menu entry's Exec line starts quarvel up to its notice."""
+    from the PATH, for the build's retailer host, and the menu entry's Exec line starts quarvel up
+    to its notice."""
     run(["apt-get", "install", "--simulate", "--no-install-recommends", os.path.abspath(deb)])
     env = dict(os.environ, PATH=os.path.join(root, "usr/bin") + os.pathsep + os.environ["PATH"],
                LC_ALL="C.UTF-8", HOME=root, XDG_RUNTIME_DIR=root)
@@ -118,6 +115,8 @@ def installed(deb, root):
     if shown != f"quarvel-report {field(deb, 'Version')}\n":
         raise Failed(f"--version printed {shown!r}, the package is {field(deb, 'Version')}")
     facts = json.loads(run(["quarvel-report", "--json"], env=env))
+    if not facts["lookupAddress"].startswith(f"http://{host}/mc/quarvel.asp?"):
+        raise Failed(f"the lookup address {facts['lookupAddress']} is not on {host}")
     print(f"{shown.strip()}; --json: {len(facts['memory']['modules'])} modules")
 
     read_end, write_end = os.pipe()
@@ -146,13 +145,17 @@ def installed(deb, root):
 
 
 def main():
-    check, deb = sys.argv[1], sys.argv[2]
+    check, deb, host = sys.argv[1:4]
     try:
         if check == "lintian":
             lintian(deb)
         else:
             with tempfile.TemporaryDirectory(prefix="quarvel-package-") as root:
-                {"metadata": metadata, "installed": installed}[check](deb, unpacked(deb, root))
+                run(["dpkg-deb", "--extract", deb, root])
+                if check == "metadata":
+                    metadata(deb, root)
+                else:
+                    installed(deb, root, host)
     except Failed as failure:
         print(f"FAIL: {failure}")
         return 1
