@@ -2,7 +2,10 @@
 
 #include <exception>
 #include <optional>
+#include <stdexcept>
 
+#include "app/report_json.h"
+#include "app/version.h"
 #include "inventory/failure.h"
 #include "inventory/inventory_summary.h"
 
@@ -12,7 +15,8 @@ namespace {
 constexpr std::string_view kProgram = "quarvel-report";
 
 void writeUsage(std::ostream& s, const ReportSources& sources) {
-    s << "Usage: " << kProgram << (sources.capturedTree ? " [--root DIR]" : "") << "\n";
+    s << "Usage: " << kProgram << " [--json]" << (sources.capturedTree ? " [--root DIR]" : "")
+      << "\n";
 }
 
 void writeHelp(std::ostream& s, const ReportSources& sources) {
@@ -22,12 +26,14 @@ void writeHelp(std::ostream& s, const ReportSources& sources) {
          "the system information report exactly as the Quarvel window copies it to the clipboard,\n"
          "then the address of the retailer's compatible-memory page for this machine.\n"
          "\n"
-         "Options:\n";
+         "Options:\n"
+         "  --json      print the same facts as one JSON object instead\n";
     if (sources.capturedTree) {
         s << "  --root DIR  read the facts from the tree under DIR (a captured machine) instead\n"
              "              of from this machine\n";
     }
-    s << "  --help      show this help and exit\n"
+    s << "  -h, --help  show this help and exit\n"
+         "  --version   show the program's name and version and exit\n"
          "\n"
          "Exit status: 0 when the report was printed, 1 when the facts could not be read,\n"
          "2 when the command line is wrong.\n";
@@ -44,53 +50,81 @@ std::string oneLine(std::string_view text) {
 
 struct Options {
     bool help = false;
+    bool version = false;
+    bool json = false;
     std::optional<std::string> root;
 };
 
-// The options of the command line; nothing when it is wrong, after saying why on err.
-std::optional<Options> parseOptions(std::span<const std::string> args, const ReportSources& sources,
-                                    std::ostream& err) {
+// A wrong command line, and why.
+struct Misuse : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+void setRoot(Options& options, const std::string& root) {
+    if (options.root) throw Misuse("--root given twice");
+    options.root = root;
+}
+
+// The options of the command line; throws Misuse when it is wrong.
+Options parseOptions(std::span<const std::string> args, const ReportSources& sources) {
     Options options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--help") {
+        if (arg == "--help" || arg == "-h") {
             options.help = true;
-        } else if (sources.capturedTree && arg == "--root" && i + 1 < args.size()) {
-            options.root = args[++i];
+        } else if (arg == "--version") {
+            options.version = true;
+        } else if (arg == "--json") {
+            options.json = true;
+        } else if (sources.capturedTree && arg == "--root") {
+            if (i + 1 == args.size()) throw Misuse("--root needs a directory");
+            setRoot(options, args[++i]);
         } else if (sources.capturedTree && arg.starts_with("--root=")) {
-            options.root = arg.substr(7);
+            setRoot(options, arg.substr(7));
+        } else if (arg.starts_with("-") && arg != "-") {
+            throw Misuse("unknown option '" + arg + "'");
         } else {
-            bool missingValue = sources.capturedTree && arg == "--root";
-            err << kProgram << ": "
-                << (missingValue ? "--root needs a directory" : "unknown option '" + arg + "'")
-                << "\n";
-            return std::nullopt;
+            throw Misuse("unexpected argument '" + arg + "'");
         }
     }
     return options;
+}
+
+// Writes what was asked for of the machine's facts.
+void writeFacts(const Options& options, const ReportSources& sources, std::string_view host,
+                std::ostream& out) {
+    auto source = options.root ? sources.capturedTree(*options.root) : sources.thisMachine();
+    InventorySummary summary = summarizeInventory(*source, host);
+    if (options.json) {
+        out << reportJson(summary);
+    } else {
+        out << summary.report << summary.lookupUrl << "\r\n";
+    }
 }
 
 }  // namespace
 
 int runReportCommand(std::span<const std::string> args, const ReportSources& sources,
                      std::string_view host, std::ostream& out, std::ostream& err) {
-    auto options = parseOptions(args, sources, err);
-    if (!options) {
+    Options options;
+    try {
+        options = parseOptions(args, sources);
+    } catch (const Misuse& misuse) {
+        err << kProgram << ": " << oneLine(misuse.what()) << "\n";
         writeUsage(err, sources);
         err << "Try '" << kProgram << " --help' for more information.\n";
         return kReportMisused;
     }
-    if (options->help) {
-        writeHelp(out, sources);
-        out.flush();
-        return out ? kReportSucceeded : kReportFailed;
-    }
     try {
-        auto source = options->root ? sources.capturedTree(*options->root) : sources.thisMachine();
-        InventorySummary summary = summarizeInventory(*source, host);
-        out << summary.report << summary.lookupUrl << "\r\n";
+        if (options.help) {
+            writeHelp(out, sources);
+        } else if (options.version) {
+            out << kProgram << " " << kVersion << "\n";
+        } else {
+            writeFacts(options, sources, host, out);
+        }
         out.flush();
-        if (!out) throw Failure("Could not write the report to standard output");
+        if (!out) throw Failure("Could not write to standard output");
         return kReportSucceeded;
     } catch (const std::exception& failure) {
         return reportFailure(failure, err);

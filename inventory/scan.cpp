@@ -18,9 +18,11 @@ struct Copy {
     PropertyValue SysInventory::*field;
 };
 
-// An amount of memory, rounded to hundredths of a gigabyte. A null leaves the field as it was.
+// An amount of memory: the value as read, and rounded to hundredths of a gigabyte. A null leaves
+// both fields as they were.
 struct Gigabytes {
     std::string_view property;
+    PropertyValue SysInventory::*asRead;
     double SysInventory::*field;
     double unitsPerGigabyte;
 };
@@ -32,21 +34,28 @@ void apply(const Copy& step, const ManagementObject& object, SysInventory& recor
 }
 
 void apply(const Gigabytes& step, const ManagementObject& object, SysInventory& record) {
-    PropertyValue rounded = round2(divide(object.read(step.property), step.unitsPerGigabyte));
-    if (const double* gigabytes = rounded.real()) record.*step.field = *gigabytes;
+    PropertyValue value = object.read(step.property);
+    PropertyValue rounded = round2(divide(value, step.unitsPerGigabyte));
+    if (const double* gigabytes = rounded.real()) {
+        record.*step.field = *gigabytes;
+        record.*step.asRead = std::move(value);
+    }
 }
 
 void readMemoryModule(const ManagementObject& object, SysInventory& record,
                       std::vector<MemoryModule>& modules) {
-    std::string size = valueText(divide(object.read("capacity"), kBytesPerMegabyte));
-    std::string type = valueText(object.read("memorytype"));
-    std::string speed = valueText(object.read("speed"));
-    std::string slot = valueText(object.read("devicelocator"));
+    ModuleFacts facts{object.read("devicelocator"), object.read("capacity"), object.read("speed"),
+                      object.read("memorytype")};
+    std::string size = valueText(divide(facts.capacity, kBytesPerMegabyte));
+    std::string type = valueText(facts.memoryType);
+    std::string speed = valueText(facts.speed);
+    std::string slot = valueText(facts.deviceLocator);
     record.capacityList += size + " MB,";
     record.memoryTypeList += type + ",";
     record.speedList += speed + " MHz,";
     record.locatorList += slot + ",";
     modules.push_back({slot, size + " MB", speed + " MHz"});
+    record.moduleFacts.push_back(std::move(facts));
     ++record.moduleCount;
 }
 
@@ -60,10 +69,12 @@ struct InventoryQuery {
 const std::array<InventoryQuery, 7> kQueries{{
     {"Select * from Win32_ComputerSystem",
      {Copy{"manufacturer", &SysInventory::sysManufacturer}, Copy{"Model", &SysInventory::sysModel},
-      Gigabytes{"TotalPhysicalMemory", &SysInventory::installedGB, kBytesPerGigabyte},
+      Gigabytes{"TotalPhysicalMemory", &SysInventory::totalPhysicalMemory,
+                &SysInventory::installedGB, kBytesPerGigabyte},
       Copy{"SystemType", &SysInventory::sysType}}},
     {"Select * from Win32_PhysicalMemoryArray",
-     {Gigabytes{"MaxCapacity", &SysInventory::maxGB, kKilobytesPerGigabyte},
+     {Gigabytes{"MaxCapacity", &SysInventory::maxCapacity, &SysInventory::maxGB,
+                kKilobytesPerGigabyte},
       Copy{"manufacturer", &SysInventory::memManufacturer},
       Copy{"MemoryDevices", &SysInventory::memDevices}}},
     {"Select * from Win32_PhysicalMemory", {}, true},

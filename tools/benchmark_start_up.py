@@ -20,6 +20,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 NOTICE = (410, 322)
 MAIN = (785, 706)
 OK_BUTTON = ("168", "300")
+# The notice can be mapped before it takes input, and then a click on OK is lost: while the notice
+# is still shown this long after a click, the benchmark clicks again.
+CLICK_AGAIN_AFTER = 0.5
 
 
 def windows(env, pid):
@@ -76,28 +79,36 @@ def peak_kib(pid):
 
 def run_once(command, env, log, press_ok):
     since = log_size(log)
+    errors = tempfile.TemporaryFile()
     start = time.monotonic()
-    program = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
+    program = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=errors)
     try:
-        pressed = not press_ok
+        clicked = None if press_ok else start
         while time.monotonic() - start < 60:
             shown = windows(env, program.pid)
-            if not pressed:
-                notice = [w for w, size in shown.items() if size == NOTICE]
-                if notice:
-                    subprocess.run(["xdotool", "mousemove", "--window", notice[0], *OK_BUTTON,
-                                    "click", "1"], env=env, check=True)
-                    pressed = True
-            elif MAIN in shown.values() and requested(log, since):
+            notice = [w for w, size in shown.items() if size == NOTICE]
+            if press_ok and notice and (clicked is None or
+                                        time.monotonic() - clicked > CLICK_AGAIN_AFTER):
+                subprocess.run(["xdotool", "mousemove", "--window", notice[0], *OK_BUTTON,
+                                "click", "1"], env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+                clicked = time.monotonic()
+            elif clicked and MAIN in shown.values() and requested(log, since):
                 elapsed = time.monotonic() - start
                 time.sleep(1.5)  # let the page finish loading before reading the peak
                 return elapsed, peak_kib(program.pid)
+            if program.poll() is not None:
+                break
             time.sleep(0.005)
-        raise RuntimeError(f"{command[0]} did not show its page within a minute")
+        errors.seek(0)
+        said = errors.read().decode(errors="replace").strip()
+        what = (f"ended with status {program.returncode}" if program.poll() is not None
+                else "did not show its page within a minute")
+        raise RuntimeError(f"{command[0]} {what}; its standard error:\n{said or '(nothing)'}")
     finally:
         program.terminate()
         program.wait()
+        errors.close()
 
 
 def main():
@@ -111,8 +122,10 @@ def main():
 
     work = tempfile.mkdtemp(prefix="quarvel-bench-")
     read_end, write_end = os.pipe()
+    # -noreset: the server stays as it is when a run's last client leaves, so that the next run
+    # does not meet it while it resets ("could not connect to display").
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
-                             "-dpi", "96", "-nolisten", "tcp"], pass_fds=(write_end,),
+                             "-dpi", "96", "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
                             stderr=subprocess.DEVNULL)
     os.close(write_end)
     display = ":" + os.fdopen(read_end).readline().strip()
@@ -142,6 +155,9 @@ def main():
             print(f"{name:8} start to page requested: median {seconds * 1000:.0f} ms of "
                   f"{args.runs} runs; peak memory {own} MiB (with WebEngine helpers {tree} MiB)")
         print(f"quarvel / floor: {results['quarvel'] / results['floor']:.2f} (goal: at most 1.25)")
+    except RuntimeError as failure:
+        print(failure, file=sys.stderr)
+        return 1
     finally:
         stand_in.terminate()
         xvfb.terminate()

@@ -19,7 +19,14 @@ std::unique_ptr<ManagementSource> Machine::open() const {
 
 std::unique_ptr<ManagementSource> Machine::openCapturedTree(const std::string& root) const {
     std::error_code error;
-    if (!std::filesystem::is_directory(root, error)) {
+    const auto type = std::filesystem::status(root, error).type();
+    if (type == std::filesystem::file_type::not_found) {
+        throw Failure("--root " + root + ": does not exist");
+    }
+    if (type == std::filesystem::file_type::none) {
+        throw Failure("--root " + root + ": " + error.message());  // unreadable, for example
+    }
+    if (type != std::filesystem::file_type::directory) {
         throw Failure("--root " + root + ": not a directory");
     }
     return std::make_unique<LinuxManagementSource>(root);

@@ -10,10 +10,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QWebEngineView>
+#include <algorithm>
 #include <string>
 
 #include "inventory/failure.h"
 #include "platform/qt/artwork.h"
+#include "platform/qt/webengine_sandbox.h"
 
 namespace quarvel::qt {
 namespace {
@@ -56,6 +58,11 @@ void QtToolkit::quit(int status) {
 }
 
 void QtToolkit::createWindow(WindowId id, const WindowLayout& layout) {
+    if (std::ranges::any_of(layout.controls, [](const ControlLayout& c) {
+            return c.kind == ControlKind::WebBrowser;
+        })) {
+        requireWebEngineCanRun();
+    }
     auto deliver = [this](const std::function<void(ToolkitEvents&)>& event) {
         if (events_) event(*events_);
     };

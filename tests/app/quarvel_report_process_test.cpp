@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/retailer_host.h"
@@ -70,10 +72,54 @@ TEST_P(ReportOfDump, PrintsTheReportAndAddressWithCrlf) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SharedDumps, ReportOfDump,
-                         ::testing::Values("Lenovo-ThinkPad-T480.bin", "VMWare.bin"),
+                         ::testing::Values("Asus-UX307LA.bin", "GigaByte-X399.bin",
+                                           "Lenovo-ThinkPad-T480.bin", "SuperMicro-X9DBL.bin",
+                                           "VMWare.bin"),
                          [](const auto& param) {
                              return param.param.substr(0, param.param.find_first_of("-."));
                          });
+
+// --json of a captured machine against dmidecode's own account of its firmware table.
+TEST_P(ReportOfDump, JsonNamesTheModulesDmidecodeFinds) {
+    const std::filesystem::path dump = std::filesystem::path(QUARVEL_SMBIOS_DUMPS) / GetParam();
+    CapturedRoot root;
+    root.layOutDump(dump);
+    root.write("proc/meminfo", "MemTotal:        8000000 kB\n");
+    Outcome outcome = runReport("--json --root '" + root.path().string() + "'");
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.err, "");
+    ASSERT_TRUE(nlohmann::json::accept(outcome.out)) << outcome.out;
+    const nlohmann::json facts = nlohmann::json::parse(outcome.out);
+
+    nlohmann::json modules = nlohmann::json::array();
+    const auto expected = testing::expectedFromTable(testing::dmidecodeAccount(dump), {});
+    for (const auto& [className, properties] : expected) {
+        if (className != "Win32_PhysicalMemory") continue;
+        nlohmann::json module = {{"slot", nullptr},
+                                 {"sizeBytes", nullptr},
+                                 {"speedMHz", nullptr},
+                                 {"typeCode", nullptr}};
+        for (const auto& [name, value] : properties) {
+            const char* key = name == "DeviceLocator" ? "slot"
+                              : name == "Capacity"    ? "sizeBytes"
+                              : name == "Speed"       ? "speedMHz"
+                                                      : "typeCode";
+            if (const std::string* text = value.text()) {
+                module[key] =
+                    name == "Capacity" ? nlohmann::json(std::stoull(*text)) : nlohmann::json(*text);
+            } else if (const std::int32_t* number = value.integer()) {
+                module[key] = *number;
+            }
+        }
+        modules.push_back(module);
+    }
+    EXPECT_EQ(facts["memory"]["modules"], modules);
+    EXPECT_EQ(facts["memory"]["installedBytes"], 8000000ull * 1024);
+
+    const std::string text = expectedOutput(root.path());
+    const std::size_t address = text.rfind("\r\nhttp://") + 2;
+    EXPECT_EQ(facts["lookupAddress"], text.substr(address, text.size() - address - 2));
+}
 
 TEST(QuarvelReport, ThisMachineWithoutOptions) {
     Outcome outcome = runReport("");
@@ -87,10 +133,14 @@ TEST(QuarvelReport, ExitStatusAndMessages) {
     root.write("plain-file", "not a folder");
     std::string file = (root.path() / "plain-file").string();
 
-    Outcome help = runReport("--help");
+    Outcome help = runReport("-h");
     EXPECT_EQ(help.status, 0);
-    EXPECT_TRUE(help.out.starts_with("Usage: quarvel-report [--root DIR]\n"));
+    EXPECT_TRUE(help.out.starts_with("Usage: quarvel-report [--json] [--root DIR]\n"));
     EXPECT_EQ(help.err, "");
+
+    Outcome version = runReport("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "quarvel-report " QUARVEL_PROJECT_VERSION "\n");
 
     Outcome notFolder = runReport("--root '" + file + "'");
     EXPECT_EQ(notFolder.status, 1);
@@ -99,13 +149,14 @@ TEST(QuarvelReport, ExitStatusAndMessages) {
 
     Outcome missing = runReport("--root /no/such/folder");
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.err, "quarvel-report: --root /no/such/folder: not a directory\n");
+    EXPECT_EQ(missing.err, "quarvel-report: --root /no/such/folder: does not exist\n");
 
     Outcome unknown = runReport("--frobnicate");
     EXPECT_EQ(unknown.status, 2);
     EXPECT_EQ(unknown.out, "");
     EXPECT_EQ(unknown.err,
-              "quarvel-report: unknown option '--frobnicate'\nUsage: quarvel-report [--root DIR]\n"
+              "quarvel-report: unknown option '--frobnicate'\n"
+              "Usage: quarvel-report [--json] [--root DIR]\n"
               "Try 'quarvel-report --help' for more information.\n");
 }
 

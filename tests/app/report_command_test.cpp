@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/report_json.h"
 #include "inventory/failure.h"
 #include "inventory/inventory_summary.h"
 #include "tests/inventory/typical_machine.h"
@@ -28,7 +29,7 @@ CommandRun run(std::vector<std::string> args, bool readsCapturedTrees = true,
     CommandRun result;
     auto open = [&](const std::optional<std::string>& root) -> std::unique_ptr<ManagementSource> {
         result.opened.push_back(root);
-        if (root == "missing") throw Failure("--root missing: not a directory");
+        if (root == "missing") throw Failure("--root missing: does not exist");
         auto source =
             std::make_unique<testing::ScriptedManagementSource>(testing::typicalMachine());
         if (adjust) adjust(*source);
@@ -72,16 +73,41 @@ TEST(ReportCommand, RootChoosesTheCapturedTree) {
 }
 
 TEST(ReportCommand, HelpExplainsOnStandardOutput) {
-    CommandRun r = run({"--help"});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(r.out.starts_with("Usage: quarvel-report [--root DIR]\n")) << r.out;
-    EXPECT_NE(r.out.find("--root DIR"), std::string::npos);
-    EXPECT_EQ(r.err, "");
-    EXPECT_TRUE(r.opened.empty()) << "nothing is read for the help";
+    for (const auto& args : {std::vector<std::string>{"--help"}, std::vector<std::string>{"-h"},
+                             std::vector<std::string>{"--json", "-h", "--version"}}) {
+        CommandRun r = run(args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_TRUE(r.out.starts_with("Usage: quarvel-report [--json] [--root DIR]\n")) << r.out;
+        EXPECT_NE(r.out.find("--root DIR"), std::string::npos);
+        EXPECT_NE(r.out.find("-h, --help"), std::string::npos);
+        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(r.opened.empty()) << "nothing is read for the help";
+    }
 
     CommandRun windows = run({"--help"}, false);
-    EXPECT_TRUE(windows.out.starts_with("Usage: quarvel-report\n")) << windows.out;
+    EXPECT_TRUE(windows.out.starts_with("Usage: quarvel-report [--json]\n")) << windows.out;
     EXPECT_EQ(windows.out.find("--root"), std::string::npos);
+}
+
+TEST(ReportCommand, VersionIsTheProjectVersion) {
+    CommandRun r = run({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "quarvel-report " QUARVEL_PROJECT_VERSION "\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(r.opened.empty());
+}
+
+TEST(ReportCommand, JsonPrintsTheSameScanAsJson) {
+    auto source = testing::typicalMachine();
+    const std::string expected = reportJson(summarizeInventory(source, "shop.test"));
+    CommandRun r = run({"--json"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, expected);
+    EXPECT_EQ(r.err, "");
+
+    CommandRun captured = run({"--root", "/captured", "--json"});
+    EXPECT_EQ(captured.out, expected);
+    EXPECT_EQ(captured.opened, (std::vector<std::optional<std::string>>{"/captured"}));
 }
 
 TEST(ReportCommand, WrongCommandLineShowsTheUsageAndExitsWith2) {
@@ -92,8 +118,14 @@ TEST(ReportCommand, WrongCommandLineShowsTheUsageAndExitsWith2) {
     };
     const std::vector<Case> cases{
         {{"--verbose"}, true, "quarvel-report: unknown option '--verbose'"},
-        {{"/some/dir"}, true, "quarvel-report: unknown option '/some/dir'"},
+        {{"-x"}, true, "quarvel-report: unknown option '-x'"},
+        {{"/some/dir"}, true, "quarvel-report: unexpected argument '/some/dir'"},
+        {{"--root", "/a", "extra"}, true, "quarvel-report: unexpected argument 'extra'"},
         {{"--root"}, true, "quarvel-report: --root needs a directory"},
+        {{"--json", "--root"}, true, "quarvel-report: --root needs a directory"},
+        {{"--root", "/a", "--root", "/b"}, true, "quarvel-report: --root given twice"},
+        {{"--root=/a", "--root=/a"}, true, "quarvel-report: --root given twice"},
+        {{"--bad\x1b[2J"}, true, "quarvel-report: unknown option '--bad [2J'"},
         {{"--root", "/captured"}, false, "quarvel-report: unknown option '--root'"},
     };
     for (const Case& c : cases) {
@@ -109,7 +141,7 @@ TEST(ReportCommand, FailureIsOneLineOnStandardErrorAndExitsWith1) {
     CommandRun missing = run({"--root", "missing"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.out, "");
-    EXPECT_EQ(missing.err, "quarvel-report: --root missing: not a directory\n");
+    EXPECT_EQ(missing.err, "quarvel-report: --root missing: does not exist\n");
 
     CommandRun failing = run({}, true, [](testing::ScriptedManagementSource& source) {
         source.failQuery("Win32_Processor", "Query failed:\r\n\"Win32_Processor\"");

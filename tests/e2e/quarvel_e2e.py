@@ -37,6 +37,7 @@ CHAT_LABEL = centre(FRAME8[0] + 120, FRAME8[1] + 1440, 1800, 200)
 BANNER = centre(FRAME8[0] + 1200, FRAME8[1] + 360, 2280, 1020)
 SLOTS_LIST = centre(120 + 120, -120 + 3840 + 480, 3855, 240)  # its first row
 MESSAGE_TEXT = ("70", "18")  # within the first line of a message box's text
+SKIPPED = 77  # a case that cannot run here: ctest's SKIP_RETURN_CODE
 
 
 class Failed(Exception):
@@ -193,6 +194,18 @@ class Session:
     def clipboard(self):
         return self.x("xclip", "-o", "-selection", "clipboard")
 
+    def message_text(self, box):
+        """The text of a message box as a user quoting it copies it: its first paragraph, selected
+        with a triple click. The box must carry the application title."""
+        title = self.x("xdotool", "getwindowname", box).decode().strip()
+        check(title == TITLE, f"the message box is titled {title!r}")
+        self.set_clipboard(b"-")
+        self.x("xdotool", "mousemove", "--window", box, *MESSAGE_TEXT, "click", "--repeat", "3",
+               "--delay", "80", "1")
+        self.key(box, "ctrl+c")
+        return wait_for("the message text", lambda: self.clipboard() != b"-" and self.clipboard(),
+                        timeout=10)
+
     def requests(self, path):
         if not os.path.exists(self.request_log):
             return []
@@ -315,15 +328,7 @@ def case_no_opener(args):
             if picture:
                 time.sleep(0.3)
                 session.screenshot(boxes[0], picture)
-            title = session.x("xdotool", "getwindowname", boxes[0]).decode().strip()
-            check(title == TITLE, f"the message box is titled {title!r}")
-            session.set_clipboard(b"-")
-            # Select the message's line with a triple click and copy it, as a user quoting it.
-            session.x("xdotool", "mousemove", "--window", boxes[0], *MESSAGE_TEXT, "click",
-                      "--repeat", "3", "--delay", "80", "1")
-            session.key(boxes[0], "ctrl+c")
-            text = wait_for("the message text", lambda: session.clipboard() != b"-" and
-                            session.clipboard(), timeout=10)
+            text = session.message_text(boxes[0])
             check(text == b"Browser Not found!!!", f"the message box reads {text!r}")
             session.key(boxes[0], "Return")
             wait_for("the message box to close",
@@ -365,13 +370,41 @@ def case_typical(args):
         session.close()
 
 
+def case_root_sandbox(args):
+    """Run by root with Qt WebEngine's sandbox on, OK on the notice shows a message under the
+    application title that says what to do, instead of dying silently; its OK ends the program
+    with status 1, and nothing is requested."""
+    if os.geteuid() != 0:
+        print("skipped: needs root")
+        return SKIPPED
+    session = Session(args, "root-sandbox")
+    try:
+        del session.env["QTWEBENGINE_DISABLE_SANDBOX"]
+        session.click(session.start(), OK_BUTTON)
+        boxes = wait_for("the message box",
+                         lambda: session.windows_other_than([NOTICE_SIZE, SPLASH_SIZE]))
+        check(len(boxes) == 1, f"expected one message box: {session.visible_windows()}")
+        time.sleep(0.3)
+        session.screenshot(boxes[0], "root-sandbox.png")
+        text = session.message_text(boxes[0])
+        check(text.startswith(b"Quarvel cannot show the retailer's page while it runs as root"),
+              f"the message box reads {text!r}")
+        session.key(boxes[0], "Return")
+        session.ended()
+        check(session.program.returncode == 1, f"exit status {session.program.returncode}")
+        check(not session.requests("/mc/quarvel.asp"), "the lookup page was requested")
+    finally:
+        session.close()
+
+
 def case_escape(args):
     """Esc on the notice is its Cancel button."""
     case_cancel(args, press=lambda session, notice: session.key(notice, "Escape"))
 
 
 CASES = {"road": case_road, "chat": case_chat, "no-opener": case_no_opener,
-         "cancel": case_cancel, "escape": case_escape, "typical": case_typical}
+         "cancel": case_cancel, "escape": case_escape, "typical": case_typical,
+         "root-sandbox": case_root_sandbox}
 
 
 def main():
@@ -385,7 +418,8 @@ def main():
     parser.add_argument("--out", required=True, help="folder for the screenshots")
     args = parser.parse_args()
     try:
-        CASES[args.case](args)
+        if CASES[args.case](args) == SKIPPED:
+            return SKIPPED
     except Failed as failure:
         print(f"FAILED: {failure}", file=sys.stderr)
         return 1
