@@ -402,7 +402,8 @@ TEST_F(Win32ToolkitTest, KeysForThePageGoToTheControlsActiveObject) {
 }
 
 // Tab moves from the control before the page into the page; a Tab the page does not take (past its
-// last field) moves on to the window's first control. Shift+Tab goes the other way round.
+// last field) moves on to the window's first control, and Shift+Tab the other way round. A Tab the
+// page takes moves between its own fields: the focus stays in the page.
 TEST_F(Win32ToolkitTest, TabMovesIntoThePageAndOutAgain) {
     toolkit_->createWindow(1, form1Layout());
     toolkit_->showWindow(1);
@@ -410,31 +411,29 @@ TEST_F(Win32ToolkitTest, TabMovesIntoThePageAndOutAgain) {
     HWND window = topLevel(kTitle);
     HWND button = FindWindowExW(window, nullptr, L"Button", L"Copy System Info To Clipboard");
     HWND firstList = FindWindowExW(window, nullptr, L"ListBox", nullptr);
-    RecordingActiveObject page;
-    page.takes = [](const MSG& message) { return message.wParam != VK_TAB; };
+    struct Round {
+        bool shift;
+        HWND before;  // the control before the page, in the direction of the round
+        HWND after;
+    };
+    for (const Round& round : {Round{false, button, firstList}, Round{true, firstList, button}}) {
+        SCOPED_TRACE(round.shift ? "Shift+Tab" : "Tab");
+        SetFocus(round.before);
+        pressTab(round.shift);
+        HWND inPage = GetFocus();
+        EXPECT_TRUE(browser.holds(inPage));
 
-    SetFocus(button);
-    pressTab(false);
-    EXPECT_TRUE(browser.holds(GetFocus()));
-    handActiveObject(&page);
-    pressTab(false);
-    EXPECT_EQ(GetFocus(), firstList);
-    ASSERT_EQ(page.offered.size(), 1u);
-    EXPECT_EQ(page.offered[0].key, static_cast<WPARAM>(VK_TAB));
-
-    pressTab(true);
-    EXPECT_TRUE(browser.holds(GetFocus()));
-    handActiveObject(&page);
-    pressTab(true);
-    EXPECT_EQ(GetFocus(), button);
-    EXPECT_EQ(page.offered.size(), 2u);
-
-    // A Tab the page takes moves between its own fields: the focus stays in the page.
-    pressTab(false);
-    handActiveObject(&page);
-    page.takes = [](const MSG&) { return true; };
-    pressTab(false);
-    EXPECT_TRUE(browser.holds(GetFocus()));
+        RecordingActiveObject page;
+        handActiveObject(&page);
+        pressTab(round.shift);
+        EXPECT_EQ(GetFocus(), inPage);
+        page.takes = [](const MSG& message) { return message.wParam != VK_TAB; };
+        pressTab(round.shift);
+        EXPECT_EQ(GetFocus(), round.after);
+        EXPECT_EQ(page.offered,
+                  (std::vector<RecordingActiveObject::Key>(2, {inPage, WM_KEYDOWN, VK_TAB})));
+        handActiveObject(nullptr);
+    }
 }
 
 TEST(ProgramStart, MissingProgramIsAFailure) {
