@@ -72,8 +72,12 @@ if build fuzz; then
         tests/platform/linux/fuzz/regressions/udev
 fi
 
-# Windows: the shipped 32-bit program is built and its executables checked (this machine runs no
-# 32-bit code); the 64-bit build's tests run under wine64 (tools/wine-run prepares its prefix once).
+# Windows: each build's tests run under Debian's Wine of its architecture (tools/wine-run), the
+# shipped 32-bit program's under 32-bit Wine. On a kernel that cannot run 32-bit programs those are
+# not run and count neither way; the 32-bit programs are still built and their executables checked.
+if ! why=$(tools/wine-run win32 --check); then
+    echo "32-bit Windows tests not run: $why"
+fi
 build mingw-i686 && run_tests mingw-i686
 build mingw-x64 && run_tests mingw-x64
 

@@ -10,7 +10,8 @@ endif()
 include(GoogleTest)
 
 # Registers a GoogleTest program's cases with ctest. A cross build runs them through its emulator
-# when ctest starts; one without an emulator (32-bit Windows here) only builds them.
+# when ctest starts; one without an emulator (Windows where this machine cannot run Wine of that
+# architecture) only builds them.
 function(quarvel_discover_tests target)
     if(NOT CMAKE_CROSSCOMPILING)
         gtest_discover_tests(${target} ${ARGN})

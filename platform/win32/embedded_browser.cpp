@@ -21,15 +21,31 @@ void check(HRESULT result, std::string_view call) {
                   hresultText(result));
 }
 
+void registerWindowClass(WNDPROC procedure) {
+    static const bool registered = [procedure] {
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = procedure;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        windowClass.lpszClassName = kWindowClass;
+        return RegisterClassW(&windowClass) != 0;
+    }();
+    if (!registered) throw Failure("The web browser's window class could not be registered");
+}
+
+}  // namespace
+
 // The container side of in-place activation: the client site, the in-place site and the frame.
-// The control is given one window to draw in, keeps no menus or tool space, and is never saved.
+// The control is given one window to draw in, keeps no menus or tool space, and is never saved. The
+// frame keeps the active object the control hands it while its user interface is active: the
+// object the page's keys go to.
 // A COM object is destroyed by its last Release, never through an interface pointer, so the
 // interfaces' missing virtual destructors do not matter here.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
-class Site final : public IOleClientSite, public IOleInPlaceSite, public IOleInPlaceFrame {
+class BrowserSite final : public IOleClientSite, public IOleInPlaceSite, public IOleInPlaceFrame {
 public:
-    explicit Site(HWND window) : window_(window) {}
+    explicit BrowserSite(HWND window) : window_(window) {}
 
     // IUnknown
     STDMETHODIMP QueryInterface(REFIID iid, void** object) override {
@@ -103,7 +119,10 @@ public:
     STDMETHODIMP GetBorder(LPRECT) override { return INPLACE_E_NOTOOLSPACE; }
     STDMETHODIMP RequestBorderSpace(LPCBORDERWIDTHS) override { return INPLACE_E_NOTOOLSPACE; }
     STDMETHODIMP SetBorderSpace(LPCBORDERWIDTHS) override { return OLE_E_INVALIDRECT; }
-    STDMETHODIMP SetActiveObject(IOleInPlaceActiveObject*, LPCOLESTR) override { return S_OK; }
+    STDMETHODIMP SetActiveObject(IOleInPlaceActiveObject* object, LPCOLESTR) override {
+        active_ = object;
+        return S_OK;
+    }
 
     // IOleInPlaceFrame
     STDMETHODIMP InsertMenus(HMENU, LPOLEMENUGROUPWIDTHS) override { return E_NOTIMPL; }
@@ -113,38 +132,28 @@ public:
     STDMETHODIMP EnableModeless(BOOL) override { return S_OK; }
     STDMETHODIMP TranslateAccelerator(LPMSG, WORD) override { return S_FALSE; }
 
+    Microsoft::WRL::ComPtr<IOleInPlaceActiveObject> activeObject() const { return active_; }
+
 private:
-    ~Site() = default;
+    ~BrowserSite() = default;
 
     HWND window_;
+    Microsoft::WRL::ComPtr<IOleInPlaceActiveObject> active_;
     ULONG references_ = 1;
 };
 #pragma GCC diagnostic pop
 
-void registerWindowClass(WNDPROC procedure) {
-    static const bool registered = [procedure] {
-        WNDCLASSW windowClass{};
-        windowClass.lpfnWndProc = procedure;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.lpszClassName = kWindowClass;
-        return RegisterClassW(&windowClass) != 0;
-    }();
-    if (!registered) throw Failure("The web browser's window class could not be registered");
-}
-
-}  // namespace
-
 EmbeddedBrowser::EmbeddedBrowser(HWND parent, const RECT& bounds) {
     registerWindowClass(&EmbeddedBrowser::windowProc);
-    window_ =
-        CreateWindowExW(0, kWindowClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, bounds.left,
-                        bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
-                        nullptr, GetModuleHandleW(nullptr), nullptr);
+    // A tab stop of the window: Tab moves the focus to it, and it hands the focus on to the page.
+    window_ = CreateWindowExW(0, kWindowClass, L"",
+                              WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_TABSTOP, bounds.left,
+                              bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
+                              parent, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (window_ == nullptr) throw Failure("The web browser's window could not be created");
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     try {
-        site_.Attach(new Site(window_));
+        site_.Attach(new BrowserSite(window_));
         check(CoCreateInstance(CLSID_WebBrowser, nullptr, CLSCTX_INPROC_SERVER,
                                IID_PPV_ARGS(&control_)),
               "CoCreateInstance(WebBrowser)");
@@ -172,6 +181,47 @@ void EmbeddedBrowser::navigate(const std::string& url) {
     check(browser_->Navigate(address.get(), &none, &none, &none, &none), "IWebBrowser2::Navigate");
 }
 
+bool EmbeddedBrowser::holds(HWND window) const {
+    return window != nullptr && (window == window_ || IsChild(window_, window));
+}
+
+IOleClientSite* EmbeddedBrowser::site() const {
+    return site_.Get();
+}
+
+// The page's own keys (Tab between its fields, Enter, Delete, Backspace, the arrows, Ctrl+C/V/X/A)
+// are the active object's to translate. A Tab it does not take (past the page's last field) leaves
+// the page.
+bool EmbeddedBrowser::handleKey(MSG& message) {
+    if (const ComPtr<IOleInPlaceActiveObject> page = site_ ? site_->activeObject() : nullptr;
+        page && page->TranslateAccelerator(&message) == S_OK) {
+        return true;
+    }
+    if (message.message == WM_KEYDOWN && message.wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0) {
+        leave(GetKeyState(VK_SHIFT) < 0);
+        return true;
+    }
+    return false;
+}
+
+// The focus came to the browser's window: the control takes it into the page. A control that
+// cannot leaves it on the browser's window, whose keys still go to the control.
+void EmbeddedBrowser::activateUi() {
+    if (!control_) return;
+    RECT area;
+    GetClientRect(window_, &area);
+    control_->DoVerb(OLEIVERB_UIACTIVATE, nullptr, site_.Get(), 0, window_, &area);
+}
+
+// The focus moves from the page to the window's next control, or with Shift the previous one; the
+// control gives up its keyboard until the focus comes back.
+void EmbeddedBrowser::leave(bool backwards) {
+    HWND next = GetNextDlgTabItem(GetAncestor(window_, GA_ROOT), window_, backwards);
+    ComPtr<IOleInPlaceObject> inPlace;
+    if (control_ && SUCCEEDED(control_.As(&inPlace))) inPlace->UIDeactivate();
+    if (next != nullptr) SetFocus(next);
+}
+
 // The control's own window is a child of ours, so it is still there when ours gets WM_DESTROY:
 // that is the moment to deactivate and close it.
 void EmbeddedBrowser::closeControl() {
@@ -195,6 +245,8 @@ LRESULT CALLBACK EmbeddedBrowser::windowProc(HWND window, UINT message, WPARAM w
             ComPtr<IOleInPlaceObject> inPlace;
             RECT area{0, 0, LOWORD(lParam), HIWORD(lParam)};
             if (SUCCEEDED(self->control_.As(&inPlace))) inPlace->SetObjectRects(&area, &area);
+        } else if (message == WM_SETFOCUS) {
+            self->activateUi();
         } else if (message == WM_DESTROY) {
             SetWindowLongPtrW(window, GWLP_USERDATA, 0);
             self->closeControl();

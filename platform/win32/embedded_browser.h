@@ -9,9 +9,15 @@
 
 namespace quarvel::win32 {
 
+class BrowserSite;
+
 // The WebBrowser ActiveX control, hosted in place inside a child window of its own. Needs OLE
 // initialised on the calling thread (OleInitialize). navigate returns at once; the control loads
 // and shows the page by itself while the message loop runs.
+//
+// The page takes part in the window's keyboard: Tab from the control before it moves into the page,
+// the page's own keys reach the control through its active object, and a Tab the page does not take
+// moves on to the window's next control.
 class EmbeddedBrowser {
 public:
     EmbeddedBrowser(HWND parent, const RECT& bounds);
@@ -21,14 +27,23 @@ public:
 
     void navigate(const std::string& url);
     HWND window() const { return window_; }
+    // Whether the window is the browser's own or one of the control's inside it.
+    bool holds(HWND window) const;
+    // A keyboard message for one of the browser's windows, offered to the page before anything
+    // else sees it. Returns whether it was handled; one that was not goes to its window as usual.
+    bool handleKey(MSG& message);
+    // The container's site, as the control sees it.
+    IOleClientSite* site() const;
 
 private:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void activateUi();
+    void leave(bool backwards);
     void closeControl();
 
     HWND window_ = nullptr;
     Microsoft::WRL::ComPtr<IOleObject> control_;
-    Microsoft::WRL::ComPtr<IOleClientSite> site_;
+    Microsoft::WRL::ComPtr<BrowserSite> site_;
     Microsoft::WRL::ComPtr<IWebBrowser2> browser_;
 };
 

@@ -263,6 +263,13 @@ EmbeddedBrowser& NativeWindow::browser(std::string_view name) const {
     return *control.browser;
 }
 
+EmbeddedBrowser* NativeWindow::browserHolding(HWND window) const {
+    for (const Control& control : controls_) {
+        if (control.browser && control.browser->holds(window)) return control.browser.get();
+    }
+    return nullptr;
+}
+
 HWND NativeWindow::buttonWithRole(ButtonRole role) const {
     for (const Control& control : controls_) {
         if (control.layout->kind == ControlKind::CommandButton && control.layout->role == role)

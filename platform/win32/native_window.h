@@ -35,6 +35,8 @@ public:
     // The native control of a layout control; throws Failure for a name the layout lacks.
     HWND control(std::string_view name) const;
     EmbeddedBrowser& browser(std::string_view name) const;
+    // The browser that holds this window (its own or one inside it), or null.
+    EmbeddedBrowser* browserHolding(HWND window) const;
     // The command buttons that Enter and Esc press, or null.
     HWND buttonWithRole(ButtonRole role) const;
 

@@ -53,9 +53,11 @@ void Win32Toolkit::quit(int status) {
     PostQuitMessage(status);
 }
 
-// Keys for one of our windows: first to a window that previews them, then Enter and Esc to the
-// window's default and cancel buttons, then Tab and the arrows between its controls.
-bool Win32Toolkit::handleKeyboard(const MSG& message) {
+// Keys for one of our windows: first to a window that previews them; then keys for the page in a
+// browser to the page, and nowhere else (Enter, Esc and the arrows are the page's there); then
+// Enter and Esc to the window's default and cancel buttons, and Tab and the arrows between its
+// controls.
+bool Win32Toolkit::handleKeyboard(MSG& message) {
     if (message.message < WM_KEYFIRST || message.message > WM_KEYLAST) return false;
     HWND root = GetAncestor(message.hwnd, GA_ROOT);
     NativeWindow* target = windowOf(root);
@@ -64,6 +66,9 @@ bool Win32Toolkit::handleKeyboard(const MSG& message) {
         events_->keyPressed(target->id(), static_cast<char32_t>(message.wParam));
         target = windowOf(root);
         if (target == nullptr) return true;  // the key unloaded the window
+    }
+    if (EmbeddedBrowser* browser = target->browserHolding(message.hwnd)) {
+        return browser->handleKey(message);
     }
     if (message.message == WM_KEYDOWN) {
         HWND button = nullptr;
@@ -77,7 +82,7 @@ bool Win32Toolkit::handleKeyboard(const MSG& message) {
             return true;
         }
     }
-    return IsDialogMessageW(root, const_cast<MSG*>(&message)) != FALSE;
+    return IsDialogMessageW(root, &message) != FALSE;
 }
 
 NativeWindow& Win32Toolkit::window(WindowId id) const {
@@ -149,7 +154,11 @@ void Win32Toolkit::setListIndex(WindowId id, std::string_view control, int row) 
 }
 
 void Win32Toolkit::navigate(WindowId id, std::string_view control, std::string_view address) {
-    window(id).browser(control).navigate(std::string(address));
+    browser(id, control).navigate(std::string(address));
+}
+
+EmbeddedBrowser& Win32Toolkit::browser(WindowId id, std::string_view control) const {
+    return window(id).browser(control);
 }
 
 void Win32Toolkit::messageBox(std::string_view title, std::string_view text) {

@@ -40,10 +40,13 @@ public:
     void putClipboardText(std::string_view text) override;
     void startBrowser(std::string_view address) override;
 
+    // The web browser control of a window; throws Failure for a control that is none.
+    EmbeddedBrowser& browser(WindowId window, std::string_view control) const;
+
 private:
     NativeWindow& window(WindowId id) const;
     NativeWindow* windowOf(HWND handle) const;
-    bool handleKeyboard(const MSG& message);
+    bool handleKeyboard(MSG& message);
 
     ToolkitEvents* events_ = nullptr;
     // Owns the windows kept out of the task bar; never shown.

@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""Quarvel.exe end to end under wine64 and Xvfb, driven as a user drives it: OK on the notice, the
-lookup request at the stand-in retailer, the copy button and the X clipboard, the chat label and
-Internet Explorer's request, screenshots of the three windows, and the close box."""
+"""Quarvel.exe end to end under Wine and Xvfb, driven as a user drives it: OK on the notice, the
+lookup request at the stand-in retailer, the copy button and the X clipboard, the message when the
+browser is missing, the chat label and Internet Explorer's request, screenshots of the three
+windows, and the close box. The Windows programs run through tools/wine-run, on the test's own
+display, in one Wine session that the test ends."""
 import argparse
 import contextlib
 import os
-import shutil
 import socket
 import subprocess
 import sys
@@ -14,9 +15,10 @@ import time
 import urllib.parse
 
 TITLE = "Quarvel - System Memory Information"
+WINDOW_CLASS = "QuarvelWindow"  # the notice's and the main window's
+MESSAGE_BOX_CLASS = "#32770"
 TWIPS_PER_PIXEL = 15  # Xvfb and a fresh Wine prefix run at 96 dots per inch
-WINE = shutil.which("wine64") or "/usr/lib/wine/wine64"
-WINESERVER = shutil.which("wineserver") or "/usr/lib/wine/wineserver"
+WINESERVER = "/usr/lib/wine/wineserver"
 
 
 def pixels(twips):
@@ -80,9 +82,12 @@ def stand_in(script, port, log):
         server.wait()
 
 
-def prepare_prefix(env, wine_desktop):
-    """The desktop prefix, made ready by running a first program in it."""
-    run([wine_desktop, "cmd", "/c", "exit"], env, timeout=600)
+def start_session(env, wine):
+    """A Wine session of this display: one left from another display ends first (its windows would
+    go there), then a first program makes the prefix ready and starts the session."""
+    subprocess.run([WINESERVER, "-k"], env=env, capture_output=True, timeout=60)
+    subprocess.run([WINESERVER, "-w"], env=env, capture_output=True, timeout=60)
+    run(wine + ["cmd", "/c", "exit"], env, timeout=600)
 
 
 def visible_windows(env):
@@ -116,6 +121,17 @@ def wait_for_window(env, name, client, timeout=60, poll=0.05):
     return None
 
 
+def read_window(env, wine, args, window_class):
+    """The texts of a window under the application title, read inside Wine once the program
+    showing it takes input (a click sent before can be lost)."""
+    shown = subprocess.run(wine + [args.read_window, window_class, TITLE], env=env,
+                           capture_output=True, timeout=120)
+    if shown.returncode != 0:
+        fail("no %s window under %r took input (status %d)" % (window_class, TITLE,
+                                                                shown.returncode))
+    return shown.stdout.decode("utf-8").splitlines()
+
+
 def window_gone(env, window, timeout=30):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
@@ -144,6 +160,30 @@ def screenshot(env, window, path, timeout=60):
     print("screenshot: " + path)
 
 
+def settled_screenshot(env, window, path, timeout=30):
+    """A screenshot once the window is drawn: two captures in a row show the same pixels."""
+    deadline = time.monotonic() + timeout
+    previous = None
+    while time.monotonic() < deadline:
+        dump = run(["xwd", "-silent", "-id", window["id"]], env).stdout
+        if dump == previous:
+            break
+        previous = dump
+        time.sleep(0.1)
+    subprocess.run(["convert", "xwd:-", path], input=previous, check=True, timeout=60)
+    print("screenshot: " + path)
+
+
+def wait_for_output(command, env, expected, timeout=30):
+    """Runs a command until it prints what is expected; returns its last output."""
+    deadline = time.monotonic() + timeout
+    while True:
+        printed = subprocess.run(command, env=env, capture_output=True, timeout=60).stdout
+        if printed == expected or time.monotonic() > deadline:
+            return printed
+        time.sleep(0.1)
+
+
 def logged(log):
     """The requests the stand-in has received so far."""
     if not os.path.exists(log):
@@ -170,27 +210,28 @@ def query_pairs(address):
 
 def main():
     parser = argparse.ArgumentParser()
-    for option in ("quarvel", "report", "read-clipboard", "show-splash", "stand-in", "port", "wine-desktop",
-                   "prefix", "out"):
+    for option in ("quarvel", "report", "read-clipboard", "read-window", "show-splash",
+                   "stand-in", "port", "wine-run", "arch", "prefix", "out"):
         parser.add_argument("--" + option, required=True)
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
     prefix = os.path.abspath(args.prefix)
     env = dict(os.environ, WINEPREFIX=prefix, WINE_DESKTOP_PREFIX=prefix, WINEDEBUG="-all")
     env.pop("WINEDLLOVERRIDES", None)
+    wine = [args.wine_run, args.arch, "--desktop"]
 
     with xvfb() as display, tempfile.TemporaryDirectory() as scratch:
         env["DISPLAY"] = display
-        prepare_prefix(env, args.wine_desktop)
+        start_session(env, wine)
         requests = os.path.join(scratch, "requests.log")
         with stand_in(args.stand_in, int(args.port), requests):
-            printed = run([WINE, args.report], env, timeout=120).stdout
+            printed = run(wine + [args.report], env, timeout=120).stdout
             report, _, address = printed.rpartition(b"http://")
             address = (b"http://" + address).decode("utf-8").rstrip("\r\n")
             started = time.monotonic()
-            quarvel = subprocess.Popen([WINE, args.quarvel], env=env)
+            quarvel = subprocess.Popen(wine + [args.quarvel], env=env)
             try:
-                check_program(env, args, quarvel, started, requests, report, address)
+                check_program(env, args, wine, quarvel, started, requests, report, address)
             except SystemExit:
                 with contextlib.suppress(subprocess.SubprocessError):
                     screenshot(env, {"id": "root"}, os.path.join(args.out, "quarvel-exe-failed.png"))
@@ -203,15 +244,15 @@ def main():
     return 0
 
 
-def check_program(env, args, quarvel, started, requests, report, address):
+def check_program(env, args, wine, quarvel, started, requests, report, address):
     notice = wait_for_window(env, TITLE, NOTICE_CLIENT)
     if not notice:
         fail("the notice never appeared")
     if logged(requests):
         fail("a request reached the retailer before the notice was accepted: %r" % logged(requests))
     print("start to the notice shown: %.2f s" % (time.monotonic() - started))
-    time.sleep(0.5)  # let it paint
-    screenshot(env, notice, os.path.join(args.out, "quarvel-exe-notice.png"))
+    read_window(env, wine, args, WINDOW_CLASS)
+    settled_screenshot(env, notice, os.path.join(args.out, "quarvel-exe-notice.png"))
 
     accepted = time.monotonic()
     click(env, notice, NOTICE_CLIENT, OK_BUTTON)
@@ -235,12 +276,11 @@ def check_program(env, args, quarvel, started, requests, report, address):
         time.monotonic() - accepted))
     if not splash_seen:
         print("the splash went before it was captured; show_splash.exe shows it instead")
-        shown = subprocess.Popen([WINE, args.show_splash], env=env)
+        shown = subprocess.Popen(wine + [args.show_splash], env=env)
         splash = wait_for_window(env, "", SPLASH_CLIENT, timeout=30)
         if not splash:
             fail("show_splash.exe showed no splash")
-        time.sleep(0.5)
-        screenshot(env, splash, splash_shot)
+        settled_screenshot(env, splash, splash_shot)
         shown.wait(timeout=60)
     if not window_gone(env, notice):
         fail("the notice is still shown beside the main window")
@@ -252,12 +292,11 @@ def check_program(env, args, quarvel, started, requests, report, address):
         fail("lookup keys differ:\n  sent     %r\n  expected %r" % (
             query_pairs(lookups[0]), query_pairs(address)))
     print("lookup request: " + lookups[0])
-    time.sleep(1)
-    screenshot(env, main_window, os.path.join(args.out, "quarvel-exe-main.png"))
+    read_window(env, wine, args, WINDOW_CLASS)
+    settled_screenshot(env, main_window, os.path.join(args.out, "quarvel-exe-main.png"))
 
     click(env, main_window, MAIN_CLIENT, COPY_BUTTON)
-    time.sleep(1)
-    inside = run([WINE, args.read_clipboard], env, timeout=60).stdout
+    inside = wait_for_output(wine + [args.read_clipboard], env, report)
     if inside != report:
         fail("the Windows clipboard holds %r, the report is %r" % (inside[:200], report[:200]))
     outside = run(["xclip", "-o", "-selection", "clipboard"], env, timeout=30).stdout
@@ -270,7 +309,8 @@ def check_program(env, args, quarvel, started, requests, report, address):
                                    "iexplore.exe")
     if not os.path.exists(browser_program):
         fail("Wine's iexplore.exe is not at C:\\Program Files\\Internet Explorer")
-    check_browser_missing(env, args, main_window, browser_program, requests)
+    check_browser_missing(env, args, wine, main_window, browser_program, requests)
+    read_window(env, wine, args, WINDOW_CLASS)
     click(env, main_window, MAIN_CLIENT, CHAT_LABEL)
     chats = wait_for_request(requests, "/support/UserPreChat.aspx")
     if chats != ["/support/UserPreChat.aspx?ref=CustomerScanWindow"]:
@@ -292,7 +332,7 @@ def check_program(env, args, quarvel, started, requests, report, address):
         fail("Quarvel.exe ended with status %d" % status)
 
 
-def check_browser_missing(env, args, main_window, browser_program, requests):
+def check_browser_missing(env, args, wine, main_window, browser_program, requests):
     """With iexplore.exe away from its path, a click on the banner shows "Browser Not found!!!"
     under the application title, once, and starts nothing."""
     os.rename(browser_program, browser_program + ".away")
@@ -301,8 +341,10 @@ def check_browser_missing(env, args, main_window, browser_program, requests):
         message = wait_for_message_box(env, timeout=30)
         if not message:
             fail("no message box after a click on the banner with the browser missing")
-        time.sleep(0.5)
-        screenshot(env, message, os.path.join(args.out, "quarvel-exe-browser-not-found.png"))
+        text = read_window(env, wine, args, MESSAGE_BOX_CLASS)
+        if text != ["Browser Not found!!!"]:
+            fail("the message box under %r says %r" % (TITLE, text))
+        settled_screenshot(env, message, os.path.join(args.out, "quarvel-exe-browser-not-found.png"))
         # OK, the message box's one button, sits in the middle of its bottom row.
         run(["xdotool", "mousemove", "--window", message["id"], str(message["width"] // 2),
              str(message["height"] - 22), "click", "1"], env)
@@ -314,7 +356,7 @@ def check_browser_missing(env, args, main_window, browser_program, requests):
         os.rename(browser_program + ".away", browser_program)
     if [r for r in logged(requests) if r.startswith("/support/")]:
         fail("a chat request was made with the browser missing")
-    print("browser missing: one message box, no request")
+    print("browser missing: one message box saying %r, no request" % "Browser Not found!!!")
 
 
 def wait_for_message_box(env, timeout):

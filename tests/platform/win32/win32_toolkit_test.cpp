@@ -2,7 +2,9 @@
 #include "platform/win32/win32_toolkit.h"
 
 #include <gtest/gtest.h>
+#include <ole2.h>
 #include <windows.h>
+#include <wrl/client.h>
 
 #include <functional>
 #include <memory>
@@ -49,6 +51,58 @@ private:
     int ticks_ = 0;
 };
 
+// An active object as the browser control hands it to its container while the page has the
+// keyboard: it records the keys offered to it and takes those it is told to. It lives on the test's
+// stack; its count of references shows whether the container let go of it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+class RecordingActiveObject final : public IOleInPlaceActiveObject {
+public:
+    struct Key {
+        HWND window;
+        UINT message;
+        WPARAM key;
+        bool operator==(const Key&) const = default;
+    };
+    std::vector<Key> offered;
+    std::function<bool(const MSG&)> takes = [](const MSG&) { return true; };
+    ULONG references() const { return references_; }
+
+    STDMETHODIMP QueryInterface(REFIID iid, void** object) override {
+        if (iid != IID_IUnknown && iid != IID_IOleWindow && iid != IID_IOleInPlaceActiveObject) {
+            *object = nullptr;
+            return E_NOINTERFACE;
+        }
+        *object = static_cast<IOleInPlaceActiveObject*>(this);
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
+    STDMETHODIMP_(ULONG) Release() override { return --references_; }
+    STDMETHODIMP GetWindow(HWND* window) override {
+        *window = nullptr;
+        return E_FAIL;
+    }
+    STDMETHODIMP ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
+    STDMETHODIMP TranslateAccelerator(LPMSG message) override {
+        offered.push_back({message->hwnd, message->message, message->wParam});
+        return takes(*message) ? S_OK : S_FALSE;
+    }
+    STDMETHODIMP OnFrameWindowActivate(BOOL) override { return S_OK; }
+    STDMETHODIMP OnDocWindowActivate(BOOL) override { return S_OK; }
+    STDMETHODIMP ResizeBorder(LPCRECT, IOleInPlaceUIWindow*, BOOL) override { return S_OK; }
+    STDMETHODIMP EnableModeless(BOOL) override { return S_OK; }
+
+private:
+    ULONG references_ = 1;
+};
+#pragma GCC diagnostic pop
+
+void PrintTo(const RecordingActiveObject::Key& key, std::ostream* out) {
+    *out << "{window " << key.window << ", message 0x" << std::hex << key.message << ", key 0x"
+         << key.key << std::dec << "}";
+}
+
 class Win32ToolkitTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -89,6 +143,41 @@ protected:
                 places[i].inWindow)
                 << control.name << " at " << dpi << " dots per inch";
         }
+    }
+
+    // Hands the browser's container an active object (or none), as the control does when the
+    // page takes or gives up the keyboard: through the frame its in-place site gives it.
+    void handActiveObject(IOleInPlaceActiveObject* object) {
+        Microsoft::WRL::ComPtr<IOleInPlaceSite> site;
+        ASSERT_HRESULT_SUCCEEDED(toolkit_->browser(1, "WB").site()->QueryInterface(
+            IID_IOleInPlaceSite, reinterpret_cast<void**>(site.GetAddressOf())));
+        Microsoft::WRL::ComPtr<IOleInPlaceFrame> frame;
+        Microsoft::WRL::ComPtr<IOleInPlaceUIWindow> document;
+        RECT position;
+        RECT clip;
+        OLEINPLACEFRAMEINFO info{};
+        info.cb = sizeof info;
+        ASSERT_HRESULT_SUCCEEDED(
+            site->GetWindowContext(&frame, &document, &position, &clip, &info));
+        ASSERT_HRESULT_SUCCEEDED(frame->SetActiveObject(object, L"page"));
+    }
+
+    // Posts keys, then runs the message loop until they are handled.
+    void press(const std::vector<RecordingActiveObject::Key>& keys) {
+        for (const auto& key : keys) PostMessageW(key.window, key.message, key.key, 0);
+        PostQuitMessage(0);  // comes once the keys are handled
+        toolkit_->run();
+    }
+
+    // Tab, or Shift+Tab, on the control that has the keyboard.
+    void pressTab(bool shift) {
+        BYTE state[256];
+        GetKeyboardState(state);
+        state[VK_SHIFT] = shift ? 0x80 : 0;
+        SetKeyboardState(state);
+        press({{GetFocus(), WM_KEYDOWN, VK_TAB}});
+        state[VK_SHIFT] = 0;
+        SetKeyboardState(state);
     }
 
     RecordedEvents events_;
@@ -278,6 +367,73 @@ TEST_F(Win32ToolkitTest, EnterAndEscapePressTheNoticeButtons) {
     PostQuitMessage(0);  // comes once the keys are handled
     toolkit_->run();
     EXPECT_EQ(events_.log, (std::vector<std::string>{"click OKButton", "click CancelButton"}));
+}
+
+// Keys aimed at the page, at the browser's window or the control's windows inside it, go first to
+// the active object the control handed over; one it takes goes nowhere else (a Tab moves no focus).
+// Keys for the window's other controls are not the page's. Once the control takes its object back,
+// the container holds no reference to it.
+TEST_F(Win32ToolkitTest, KeysForThePageGoToTheControlsActiveObject) {
+    toolkit_->createWindow(1, form1Layout());
+    toolkit_->showWindow(1);
+    RecordingActiveObject page;
+    handActiveObject(&page);
+    HWND browser = toolkit_->browser(1, "WB").window();
+    HWND inside = GetWindow(browser, GW_CHILD);
+    ASSERT_NE(inside, nullptr);
+    HWND list = FindWindowExW(topLevel(kTitle), nullptr, L"ListBox", nullptr);
+    SetFocus(inside);
+    const std::vector<RecordingActiveObject::Key> keys = {
+        {inside, WM_KEYDOWN, VK_TAB},   {inside, WM_KEYDOWN, VK_RETURN},
+        {inside, WM_CHAR, '\r'},        {inside, WM_KEYUP, VK_RETURN},
+        {browser, WM_KEYDOWN, VK_BACK}, {inside, WM_KEYDOWN, VK_DELETE},
+        {inside, WM_KEYDOWN, VK_LEFT},  {inside, WM_KEYDOWN, 'V'},
+        {inside, WM_SYSKEYDOWN, VK_F4}, {list, WM_KEYDOWN, VK_DOWN},
+    };
+    press(keys);
+    EXPECT_EQ(page.offered, std::vector<RecordingActiveObject::Key>(keys.begin(), keys.end() - 1));
+    EXPECT_EQ(GetFocus(), inside);
+    EXPECT_TRUE(events_.log.empty());
+
+    handActiveObject(nullptr);
+    EXPECT_EQ(page.references(), 1u);
+    press({{inside, WM_KEYDOWN, 'A'}});
+    EXPECT_EQ(page.offered.size(), keys.size() - 1);
+}
+
+// Tab moves from the control before the page into the page; a Tab the page does not take (past its
+// last field) moves on to the window's first control, and Shift+Tab the other way round. A Tab the
+// page takes moves between its own fields: the focus stays in the page.
+TEST_F(Win32ToolkitTest, TabMovesIntoThePageAndOutAgain) {
+    toolkit_->createWindow(1, form1Layout());
+    toolkit_->showWindow(1);
+    const EmbeddedBrowser& browser = toolkit_->browser(1, "WB");
+    HWND window = topLevel(kTitle);
+    HWND button = FindWindowExW(window, nullptr, L"Button", L"Copy System Info To Clipboard");
+    HWND firstList = FindWindowExW(window, nullptr, L"ListBox", nullptr);
+    struct Round {
+        bool shift;
+        HWND before;  // the control before the page, in the direction of the round
+        HWND after;
+    };
+    for (const Round& round : {Round{false, button, firstList}, Round{true, firstList, button}}) {
+        SCOPED_TRACE(round.shift ? "Shift+Tab" : "Tab");
+        SetFocus(round.before);
+        pressTab(round.shift);
+        HWND inPage = GetFocus();
+        EXPECT_TRUE(browser.holds(inPage));
+
+        RecordingActiveObject page;
+        handActiveObject(&page);
+        pressTab(round.shift);
+        EXPECT_EQ(GetFocus(), inPage);
+        page.takes = [](const MSG& message) { return message.wParam != VK_TAB; };
+        pressTab(round.shift);
+        EXPECT_EQ(GetFocus(), round.after);
+        EXPECT_EQ(page.offered,
+                  (std::vector<RecordingActiveObject::Key>(2, {inPage, WM_KEYDOWN, VK_TAB})));
+        handActiveObject(nullptr);
+    }
 }
 
 TEST(ProgramStart, MissingProgramIsAFailure) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,7 +13,7 @@
 #include "platform/win32/com.h"
 #include "platform/win32/utf.h"
 
-// These run against the management service of the machine they run on: Wine's own, under wine64.
+// These run against the management service of the machine they run on: Wine's own, under Wine.
 namespace quarvel::win32 {
 namespace {
 
@@ -61,7 +62,12 @@ TEST_F(WmiSource, TheScanReadsThisMachine) {
     ASSERT_TRUE(record.sysManufacturer.text());
     ASSERT_TRUE(record.sysModel.text());
     ASSERT_TRUE(record.sysType.text());
-    EXPECT_EQ(record.sysType.text()->substr(0, 3), "x64");
+    SYSTEM_INFO system{};
+    GetNativeSystemInfo(&system);
+    const bool x64 = system.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_AMD64;
+    std::string type = record.sysType.text()->substr(0, 3);
+    type[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(type[0])));
+    EXPECT_EQ(type, x64 ? "x64" : "x86");  // "x64-based PC", "X86-based PC"
     ASSERT_TRUE(record.cpuClock.integer());
     EXPECT_GT(*record.cpuClock.integer(), 0);
     EXPECT_TRUE(record.biosManufacturer.text());
@@ -75,25 +81,20 @@ TEST_F(WmiSource, TheScanReadsThisMachine) {
     }
 }
 
-// Wine's service has no "speed" for memory and no "extclock" for processors; they read as null and
-// the scan carries on.
-TEST_F(WmiSource, PropertiesTheServiceLacksReadAsNull) {
-    SysInventory record;
-    const std::vector<MemoryModule> modules = scanInventory(source, record);
-    EXPECT_TRUE(record.cpuExtClock.isNull());
-    std::string speeds;
-    for (const MemoryModule& module : modules) {
-        EXPECT_EQ(module.speed, " MHz");
-        speeds += " MHz,";
+// A property the service does not have for a class (a service may lack some: Wine's has no memory
+// "speed") reads as null on the objects of every class the scan reads, rather than failing the
+// scan.
+TEST_F(WmiSource, APropertyTheServiceLacksReadsAsNull) {
+    int objects = 0;
+    for (const char* wmiClass :
+         {"Win32_ComputerSystem", "Win32_PhysicalMemoryArray", "Win32_PhysicalMemory",
+          "Win32_Processor", "Win32_Bios", "Win32_ComputerSystemProduct", "Win32_Baseboard"}) {
+        source.query(std::string("Select * from ") + wmiClass, [&](const ManagementObject& object) {
+            EXPECT_TRUE(object.read("NoSuchProperty").isNull()) << wmiClass;
+            ++objects;
+        });
     }
-    EXPECT_EQ(record.speedList, speeds);
-
-    std::vector<PropertyValue> unknown;
-    source.query("Select * from Win32_Bios", [&](const ManagementObject& bios) {
-        unknown.push_back(bios.read("NoSuchProperty"));
-    });
-    ASSERT_EQ(unknown.size(), 1u);
-    EXPECT_TRUE(unknown[0].isNull());
+    EXPECT_GE(objects, 5);  // a system, its product, a processor, a BIOS and a board at least
 }
 
 TEST_F(WmiSource, SixtyFourBitAmountsArriveAsTextAndCodesAsNumbers) {
