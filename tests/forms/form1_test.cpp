@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <utility>
 
 #include "forms/form1_layout.h"
 #include "tests/forms/quarvel_fixture.h"
@@ -41,16 +43,34 @@ INSTANTIATE_TEST_SUITE_P(EachList, ListLinking,
                          ::testing::Values("speedLst", "memoryLst", "slotsLst"),
                          [](const auto& list) { return list.param; });
 
-// Each value label shows the fact its row in the layout names, as the windowless summary of the
-// same machine makes it.
-TEST_F(QuarvelTest, EveryValueLabelShowsTheFactOfItsRow) {
+// Each value label shows its own fact; on the typical machine every one of them is different.
+TEST_F(QuarvelTest, EveryValueLabelShowsItsFact) {
+    const std::pair<const char*, const char*> captions[] = {
+        {"Label21", "Acme"},          // system manufacturer
+        {"Label22", "X100"},          // system model
+        {"Label24", "Rev A"},         // system version
+        {"Label25", "SN-0042"},       // identifying number
+        {"Label26", "X86-based PC"},  // system type
+        {"Label27", "Acme Processor 800"},
+        {"Label28", "GenuineAcme"},     // processor manufacturer
+        {"Label41", "800"},             // processor speed
+        {"Label29", "200"},             // front-side bus
+        {"Label30", "Acme Boards"},     // board manufacturer
+        {"Label31", "X100-MB"},         // board model
+        {"Label32", "Acme BIOS Ltd"},   // BIOS manufacturer
+        {"Label33", "1.02"},            // BIOS version
+        {"Label34", "Acme Memory Co"},  // memory manufacturer
+        {"Label35", "1 GB"},            // installed
+        {"Label36", "4 GB"},            // maximum
+        {"Label37", "4  (Currently Memory in 2 Slots)"},
+    };
     startToMainWindow();
-    const InventorySummary want = expected();
-    for (const ValueRow& row : kValueRows) {
-        const std::string text = row.shows.field ? valueText(want.record.*row.shows.field)
-                                                 : want.memory.*row.shows.memoryText;
-        EXPECT_EQ(toolkit.caption("Form1", row.valueLabel), text) << row.valueLabel;
+    std::set<std::string> distinct;
+    for (const auto& [label, caption] : captions) {
+        EXPECT_EQ(toolkit.caption("Form1", label), caption) << label;
+        EXPECT_TRUE(distinct.insert(caption).second) << caption << " is shown twice";
     }
+    EXPECT_EQ(std::size(captions), kValueRows.size()) << "a value label is missing from the table";
 }
 
 TEST_F(QuarvelTest, CopyingTwicePutsTheSameReportTwice) {
