@@ -46,23 +46,23 @@ INSTANTIATE_TEST_SUITE_P(EachList, ListLinking,
 // Each value label shows its own fact; on the typical machine every one of them is different.
 TEST_F(QuarvelTest, EveryValueLabelShowsItsFact) {
     const std::pair<const char*, const char*> captions[] = {
-        {"Label21", "Acme"},          // system manufacturer
-        {"Label22", "X100"},          // system model
-        {"Label24", "Rev A"},         // system version
-        {"Label25", "SN-0042"},       // identifying number
-        {"Label26", "X86-based PC"},  // system type
-        {"Label27", "Acme Processor 800"},
-        {"Label28", "GenuineAcme"},     // processor manufacturer
-        {"Label41", "800"},             // processor speed
-        {"Label29", "200"},             // front-side bus
-        {"Label30", "Acme Boards"},     // board manufacturer
-        {"Label31", "X100-MB"},         // board model
-        {"Label32", "Acme BIOS Ltd"},   // BIOS manufacturer
-        {"Label33", "1.02"},            // BIOS version
-        {"Label34", "Acme Memory Co"},  // memory manufacturer
-        {"Label35", "1 GB"},            // installed
-        {"Label36", "4 GB"},            // maximum
-        {"Label37", "4  (Currently Memory in 2 Slots)"},
+        {"Label21", "Acme"},                              // system manufacturer
+        {"Label22", "X100"},                              // system model
+        {"Label24", "Rev A"},                             // system version
+        {"Label25", "SN-0042"},                           // identifying number
+        {"Label26", "X86-based PC"},                      // system type
+        {"Label27", "Acme Processor 800"},                // processor name
+        {"Label28", "GenuineAcme"},                       // processor manufacturer
+        {"Label41", "800"},                               // processor speed
+        {"Label29", "200"},                               // front-side bus
+        {"Label30", "Acme Boards"},                       // board manufacturer
+        {"Label31", "X100-MB"},                           // board model
+        {"Label32", "Acme BIOS Ltd"},                     // BIOS manufacturer
+        {"Label33", "1.02"},                              // BIOS version
+        {"Label34", "Acme Memory Co"},                    // memory manufacturer
+        {"Label35", "1 GB"},                              // installed
+        {"Label36", "4 GB"},                              // maximum
+        {"Label37", "4  (Currently Memory in 2 Slots)"},  // sockets, modules
     };
     startToMainWindow();
     std::set<std::string> distinct;
