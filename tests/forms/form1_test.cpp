@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <span>
 #include <string>
-#include <utility>
+#include <vector>
 
 #include "forms/form1_layout.h"
 #include "tests/forms/quarvel_fixture.h"
@@ -43,34 +45,53 @@ INSTANTIATE_TEST_SUITE_P(EachList, ListLinking,
                          ::testing::Values("speedLst", "memoryLst", "slotsLst"),
                          [](const auto& list) { return list.param; });
 
-// Each value label shows its own fact; on the typical machine every one of them is different.
-TEST_F(QuarvelTest, EveryValueLabelShowsItsFact) {
-    const std::pair<const char*, const char*> captions[] = {
-        {"Label21", "Acme"},                              // system manufacturer
-        {"Label22", "X100"},                              // system model
-        {"Label24", "Rev A"},                             // system version
-        {"Label25", "SN-0042"},                           // identifying number
-        {"Label26", "X86-based PC"},                      // system type
-        {"Label27", "Acme Processor 800"},                // processor name
-        {"Label28", "GenuineAcme"},                       // processor manufacturer
-        {"Label41", "800"},                               // processor speed
-        {"Label29", "200"},                               // front-side bus
-        {"Label30", "Acme Boards"},                       // board manufacturer
-        {"Label31", "X100-MB"},                           // board model
-        {"Label32", "Acme BIOS Ltd"},                     // BIOS manufacturer
-        {"Label33", "1.02"},                              // BIOS version
-        {"Label34", "Acme Memory Co"},                    // memory manufacturer
-        {"Label35", "1 GB"},                              // installed
-        {"Label36", "4 GB"},                              // maximum
-        {"Label37", "4  (Currently Memory in 2 Slots)"},  // sockets, modules
+// Each value label shows its own fact, in its frame beside the caption that names it, as the user
+// reads the window. On the typical machine every fact differs from every other.
+TEST_F(QuarvelTest, EveryValueLabelShowsItsFactBesideItsCaption) {
+    struct Row {
+        const char *frame, *caption, *valueLabel, *shown;
+    };
+    const Row rows[] = {
+        {"System", "Manufacturer", "Label21", "Acme"},
+        {"System", "Model", "Label22", "X100"},
+        {"System", "Version", "Label24", "Rev A"},
+        {"System", "Identifying No", "Label25", "SN-0042"},
+        {"System", "Type", "Label26", "X86-based PC"},
+        {"Processor", "Name", "Label27", "Acme Processor 800"},
+        {"Processor", "Manufacturer", "Label28", "GenuineAcme"},
+        {"Processor", "Speed", "Label41", "800"},
+        {"Processor", "FSB", "Label29", "200"},
+        {"Motherboard", "Manufacturer", "Label30", "Acme Boards"},
+        {"Motherboard", "Model", "Label31", "X100-MB"},
+        {"Bios", "Manufacturer", "Label32", "Acme BIOS Ltd"},
+        {"Bios", "Version", "Label33", "1.02"},
+        {"Memory", "Manufacturer", "Label34", "Acme Memory Co"},
+        {"Memory", "Installed RAM", "Label35", "1 GB"},
+        {"Memory", "Maximum RAM", "Label36", "4 GB"},
+        {"Memory", "No Of Slots", "Label37", "4  (Currently Memory in 2 Slots)"},
     };
     startToMainWindow();
-    std::set<std::string> distinct;
-    for (const auto& [label, caption] : captions) {
-        EXPECT_EQ(toolkit.caption("Form1", label), caption) << label;
-        EXPECT_TRUE(distinct.insert(caption).second) << caption << " is shown twice";
+    const std::span<const ControlLayout> controls = form1Layout().controls;
+    std::set<std::string> shown;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.valueLabel);
+        const auto value =
+            std::find_if(controls.begin(), controls.end(),
+                         [&](const ControlLayout& c) { return c.name == row.valueLabel; });
+        ASSERT_NE(value, controls.end());
+        EXPECT_EQ(toolkit.caption("Form1", value->container), row.frame);
+        std::vector<std::string> beside;  // the labels on its line, to its left
+        for (const ControlLayout& c : controls) {
+            if (c.kind == ControlKind::Label && c.container == value->container &&
+                c.bounds.top == value->bounds.top && c.bounds.left < value->bounds.left) {
+                beside.push_back(toolkit.caption("Form1", c.name));
+            }
+        }
+        EXPECT_THAT(beside, ElementsAre(row.caption));
+        EXPECT_EQ(toolkit.caption("Form1", row.valueLabel), row.shown);
+        EXPECT_TRUE(shown.insert(row.shown).second) << row.shown << " is shown twice";
     }
-    EXPECT_EQ(std::size(captions), kValueRows.size()) << "a value label is missing from the table";
+    EXPECT_EQ(std::size(rows), kValueRows.size()) << "a value label is missing from the table";
 }
 
 TEST_F(QuarvelTest, CopyingTwicePutsTheSameReportTwice) {
