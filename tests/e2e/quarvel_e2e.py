@@ -35,7 +35,12 @@ FRAME8 = (7560, -120 + 3840)
 COPY_BUTTON = centre(FRAME8[0] + 960, FRAME8[1] + 1680, 2415, 375)
 CHAT_LABEL = centre(FRAME8[0] + 120, FRAME8[1] + 1440, 1800, 200)
 BANNER = centre(FRAME8[0] + 1200, FRAME8[1] + 360, 2280, 1020)
-SLOTS_LIST = centre(120 + 120, -120 + 3840 + 480, 3855, 240)  # its first row
+FRAME7 = (120, -120 + 3840)
+# The module lists, in pixels from the window's client area: left, top, width, height.
+MODULE_LISTS = {name: tuple(twips // TWIPS_PER_PIXEL for twips in
+                            (FRAME7[0] + left, FRAME7[1] + 480, width, 1620))
+                for name, left, width in (("slotsLst", 120, 3855), ("memoryLst", 3960, 1575),
+                                          ("speedLst", 5520, 1575))}
 MESSAGE_TEXT = ("70", "18")  # within the first line of a message box's text
 SKIPPED = 77  # a case that cannot run here: ctest's SKIP_RETURN_CODE
 
@@ -186,6 +191,18 @@ class Session:
         subprocess.run(["convert", "xwd:-", os.path.join(self.args.out, name)], input=picture,
                        check=True)
 
+    def pixels(self, window):
+        """The window's picture as rows of (red, green, blue)."""
+        picture = subprocess.run(["xwd", "-silent", "-id", window], env=self.env,
+                                 capture_output=True, check=True).stdout
+        ppm = subprocess.run(["convert", "xwd:-", "-strip", "-depth", "8", "ppm:-"],
+                             input=picture, capture_output=True, check=True).stdout
+        magic, width, height, _, data = ppm.split(maxsplit=4)
+        check(magic == b"P6", "convert wrote no binary pixmap")
+        width, height = int(width), int(height)
+        return [[tuple(data[(y * width + x) * 3:(y * width + x) * 3 + 3]) for x in range(width)]
+                for y in range(height)]
+
     def set_clipboard(self, text):
         # xclip stays in the background to serve the text, so it must not hold our pipes.
         subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=text, env=self.env,
@@ -226,6 +243,18 @@ def report_of_this_machine(args, env):
 
 def query_keys(address):
     return urllib.parse.parse_qsl(urllib.parse.urlsplit(address).query, keep_blank_values=True)
+
+
+def highlighted_lines(picture, box):
+    """The pixel lines of a list box that its selection's colour fills: the selected row."""
+    left, top, width, height = box
+    lines = []
+    for y in range(top + 2, top + height - 2):
+        line = picture[y][left + 3:left + width - 3]
+        coloured = sum(1 for pixel in line if max(pixel) - min(pixel) > 60)
+        if coloured > len(line) // 2:
+            lines.append(y)
+    return lines
 
 
 def open_main_window(session, screenshot_notice=False, program=None):
@@ -352,19 +381,43 @@ def case_cancel(args, press=lambda session, notice: session.click(notice, CANCEL
         session.close()
 
 
+TYPICAL_LOOKUP = [("manufacturer", "Acme"), ("mdlname", "X100"), ("bName", "X100-MB"),
+                  ("maxmemory", "4 GB"), ("totalslots", "4  (Currently Memory in 2 Slots)"),
+                  ("memoryspeeds", "667 MHz,667 MHz,"), ("memorysize", "512 MB,512 MB,"),
+                  ("processorspeed", "800"), ("site", "Brackenholme")]
+
+
 def case_typical(args):
     """The windows on a scripted typical machine, every field filled: the lookup carries its
-    values, and the screenshot shows them."""
+    nine keys in order, and a click on the second module selects it in all three lists."""
     session = Session(args, "typical")
     try:
         main, _ = open_main_window(session, program=args.typical)
         time.sleep(2)
         session.screenshot(main, "main-window-typical-machine.png")
-        keys = dict(query_keys(session.requests("/mc/quarvel.asp")[0]))
-        check(keys["mdlname"] == "X100" and keys["memoryspeeds"] == "667 MHz,667 MHz,",
-              f"the lookup carried {keys}")
-        session.click(main, (SLOTS_LIST[0], SLOTS_LIST[1] + 16))  # the second module
-        time.sleep(0.3)
+        lookups = session.requests("/mc/quarvel.asp")
+        check(len(lookups) == 1 and query_keys(lookups[0]) == TYPICAL_LOOKUP,
+              f"the lookup requests: {lookups}")
+        # For any row height from 10 to 19 pixels, these lines lie in the first and second rows.
+        left, top, width, _ = MODULE_LISTS["slotsLst"]
+        first_row, second_row = top + 6, top + 20
+        session.click(main, (left + width // 2, second_row))
+        selected = {}
+
+        def all_on_the_second_row():
+            picture = session.pixels(main)
+            selected.update((name, highlighted_lines(picture, box))
+                            for name, box in MODULE_LISTS.items())
+            slots = selected["slotsLst"]
+            return (second_row in slots and first_row not in slots and
+                    all(lines == slots for lines in selected.values()))
+
+        try:
+            wait_for("the selection", all_on_the_second_row, timeout=5, interval=0.2)
+        except Failed:
+            raise Failed(f"a click on the second module selected these pixel lines, where "
+                         f"{second_row} is in the second row and {first_row} in the first: "
+                         f"{selected}") from None
         session.screenshot(main, "main-window-second-module.png")
     finally:
         session.close()

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "forms/form1_layout.h"
 #include "tests/forms/quarvel_fixture.h"
@@ -41,16 +45,53 @@ INSTANTIATE_TEST_SUITE_P(EachList, ListLinking,
                          ::testing::Values("speedLst", "memoryLst", "slotsLst"),
                          [](const auto& list) { return list.param; });
 
-// Each value label shows the fact its row in the layout names, as the windowless summary of the
-// same machine makes it.
-TEST_F(QuarvelTest, EveryValueLabelShowsTheFactOfItsRow) {
+// Each value label shows its own fact, in its frame beside the caption that names it, as the user
+// reads the window. On the typical machine every fact differs from every other.
+TEST_F(QuarvelTest, EveryValueLabelShowsItsFactBesideItsCaption) {
+    struct Row {
+        const char *frame, *caption, *valueLabel, *shown;
+    };
+    const Row rows[] = {
+        {"System", "Manufacturer", "Label21", "Acme"},
+        {"System", "Model", "Label22", "X100"},
+        {"System", "Version", "Label24", "Rev A"},
+        {"System", "Identifying No", "Label25", "SN-0042"},
+        {"System", "Type", "Label26", "X86-based PC"},
+        {"Processor", "Name", "Label27", "Acme Processor 800"},
+        {"Processor", "Manufacturer", "Label28", "GenuineAcme"},
+        {"Processor", "Speed", "Label41", "800"},
+        {"Processor", "FSB", "Label29", "200"},
+        {"Motherboard", "Manufacturer", "Label30", "Acme Boards"},
+        {"Motherboard", "Model", "Label31", "X100-MB"},
+        {"Bios", "Manufacturer", "Label32", "Acme BIOS Ltd"},
+        {"Bios", "Version", "Label33", "1.02"},
+        {"Memory", "Manufacturer", "Label34", "Acme Memory Co"},
+        {"Memory", "Installed RAM", "Label35", "1 GB"},
+        {"Memory", "Maximum RAM", "Label36", "4 GB"},
+        {"Memory", "No Of Slots", "Label37", "4  (Currently Memory in 2 Slots)"},
+    };
     startToMainWindow();
-    const InventorySummary want = expected();
-    for (const ValueRow& row : kValueRows) {
-        const std::string text = row.shows.field ? valueText(want.record.*row.shows.field)
-                                                 : want.memory.*row.shows.memoryText;
-        EXPECT_EQ(toolkit.caption("Form1", row.valueLabel), text) << row.valueLabel;
+    const std::span<const ControlLayout> controls = form1Layout().controls;
+    std::set<std::string> shown;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.valueLabel);
+        const auto value =
+            std::find_if(controls.begin(), controls.end(),
+                         [&](const ControlLayout& c) { return c.name == row.valueLabel; });
+        ASSERT_NE(value, controls.end());
+        EXPECT_EQ(toolkit.caption("Form1", value->container), row.frame);
+        std::vector<std::string> beside;  // the labels on its line, to its left
+        for (const ControlLayout& c : controls) {
+            if (c.kind == ControlKind::Label && c.container == value->container &&
+                c.bounds.top == value->bounds.top && c.bounds.left < value->bounds.left) {
+                beside.push_back(toolkit.caption("Form1", c.name));
+            }
+        }
+        EXPECT_THAT(beside, ElementsAre(row.caption));
+        EXPECT_EQ(toolkit.caption("Form1", row.valueLabel), row.shown);
+        EXPECT_TRUE(shown.insert(row.shown).second) << row.shown << " is shown twice";
     }
+    EXPECT_EQ(std::size(rows), kValueRows.size()) << "a value label is missing from the table";
 }
 
 TEST_F(QuarvelTest, CopyingTwicePutsTheSameReportTwice) {

@@ -21,10 +21,23 @@ std::ptrdiff_t position(const std::vector<std::string>& log, const std::string& 
 TEST_F(QuarvelTest, StartsWithTheNoticeAndReadsNothingBeforeOk) {
     start();
     EXPECT_TRUE(toolkit.shown("Dialog"));
-    EXPECT_TRUE(toolkit.text("Dialog", "Text1")
-                    .starts_with("Please read the following carefully before using the scan "
-                                 "tool.\r\n\r\nUsing the scanner"));
-    EXPECT_TRUE(toolkit.text("Dialog", "Text1").ends_with("find the compatible memory."));
+    EXPECT_EQ(toolkit.text("Dialog", "Text1"),
+              "Please read the following carefully before using the scan tool.\r\n"
+              "\r\n"
+              "Using the scanner DO NOT collect any personal data stored on the computer, only "
+              "the system information is captured and is for one time scan use only, NO personal "
+              "data is transmitted. To run the scanner just click the OK button. This scanner "
+              "results are for helping you find the memory type only and we do not offer a "
+              "guaranteed compatibility results.\r\n"
+              "\r\n"
+              "Please verify with your computer's manual to confirm that the memory you buy is "
+              "the correct memory for your system. You can make use of the many tools found on "
+              "the site, these tools are meant to guide you to find the memory type for you, we "
+              "have the Ferrowick tool, the Plinthmere help tool, and Corvantis.\r\n"
+              "\r\n"
+              "If you need any help before buying memory, you can use our live customer support "
+              "chat to talk to one of our representative and we will be glad to help you find "
+              "the compatible memory.");
     EXPECT_TRUE(source.moniker().empty());
     EXPECT_TRUE(source.queries().empty());
     EXPECT_FALSE(toolkit.ended());
@@ -44,11 +57,6 @@ TEST_F(QuarvelTest, TheWholeRoadToTheMainWindow) {
     EXPECT_EQ(source.queries().size(), 7u);
 
     EXPECT_THAT(toolkit.navigations("Form1", "WB"), ElementsAre(expected().lookupUrl));
-    EXPECT_EQ(toolkit.caption("Form1", "Label21"), "Acme");
-    EXPECT_EQ(toolkit.caption("Form1", "Label35"), "1 GB");
-    EXPECT_EQ(toolkit.caption("Form1", "Label36"), "4 GB");
-    EXPECT_EQ(toolkit.caption("Form1", "Label37"), "4  (Currently Memory in 2 Slots)");
-    EXPECT_EQ(toolkit.caption("Form1", "Label41"), "800");
     EXPECT_THAT(toolkit.rows("Form1", "slotsLst"), ElementsAre("DIMM0", "DIMM2"));
     EXPECT_THAT(toolkit.rows("Form1", "memoryLst"), ElementsAre("512 MB", "512 MB"));
     EXPECT_THAT(toolkit.rows("Form1", "speedLst"), ElementsAre("667 MHz", "667 MHz"));
@@ -61,25 +69,25 @@ TEST_F(QuarvelTest, TheWholeRoadToTheMainWindow) {
 
 TEST_F(QuarvelTest, TheMainWindowLoadsWithEmptyValueLabelsAndFillsThemInOrder) {
     startToMainWindow();
-    std::vector<std::string> captions;
+    std::vector<std::string> captions;  // "Label21=Acme"
     for (const std::string& entry : toolkit.log) {
-        if (entry.starts_with("caption Form1.")) captions.push_back(entry.substr(14, 7));
+        if (entry.starts_with("caption Form1.")) captions.push_back(entry.substr(14));
     }
-    const std::vector<std::string> emptied{"Label21", "Label22", "Label24", "Label25", "Label26",
-                                           "Label27", "Label28", "Label41", "Label29", "Label30",
-                                           "Label31", "Label32", "Label33", "Label34", "Label35",
-                                           "Label36", "Label37"};
+    const std::vector<std::string> emptied{
+        "Label21=", "Label22=", "Label24=", "Label25=", "Label26=", "Label27=",
+        "Label28=", "Label29=", "Label30=", "Label31=", "Label32=", "Label33=",
+        "Label34=", "Label35=", "Label36=", "Label37=", "Label41="};
     const std::vector<std::string> filled{"Label35", "Label36", "Label21", "Label22", "Label24",
                                           "Label25", "Label26", "Label27", "Label28", "Label41",
                                           "Label29", "Label30", "Label31", "Label32", "Label33",
                                           "Label34", "Label37"};
-    ASSERT_EQ(captions.size(), 34u);
+    ASSERT_EQ(captions.size(), emptied.size() + filled.size());
     std::vector<std::string> first(captions.begin(), captions.begin() + 17);
     std::sort(first.begin(), first.end());
-    std::vector<std::string> sortedEmptied = emptied;
-    std::sort(sortedEmptied.begin(), sortedEmptied.end());
-    EXPECT_EQ(first, sortedEmptied);
-    EXPECT_EQ(std::vector<std::string>(captions.begin() + 17, captions.end()), filled);
+    EXPECT_EQ(first, emptied);
+    std::vector<std::string> then;
+    for (auto c = captions.begin() + 17; c != captions.end(); ++c) then.push_back(c->substr(0, 7));
+    EXPECT_EQ(then, filled);
     EXPECT_LT(position(toolkit.log, "caption Form1.Label37=4  (Currently Memory in 2 Slots)"),
               position(toolkit.log, "navigate Form1.WB=" + expected().lookupUrl));
 }

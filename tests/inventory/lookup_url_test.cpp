@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "inventory/inventory_summary.h"
 #include "tests/inventory/typical_machine.h"
 
@@ -36,22 +39,28 @@ TEST(LookupUrl, APlaceholderModelIsLookedUpByTheBoardProduct) {
     EXPECT_NE(lookupUrlOf(noBoard).find("&mdlname=&bName=&"), std::string::npos);
 }
 
-TEST(LookupUrl, ValuesCannotChangeTheAddressStructure) {
-    struct Case {
-        const char *manufacturer, *model, *sent;
+// Each value carries, behind a tag of its own, every byte that could end it, add a key, cut the
+// address short or garble it on the way: they reach the retailer's server encoded, within their
+// own key. Spaces and the punctuation of ordinary names go as they are.
+TEST(LookupUrl, EveryValueIsSentWithinItsOwnKey) {
+    const std::string hostile = " (a&b),c=#d/e:+f%g\t\x01\x1f\x7f\xc3\xa9";
+    const std::string sent = " (a%26b),c=%23d/e:%2Bf%25g%09%01%1F%7F%C3%A9";
+    SysInventory r;
+    r.sysManufacturer = "maker" + hostile;
+    r.sysModel = "model" + hostile;
+    r.boardProduct = "board" + hostile;
+    r.speedList = "speeds" + hostile;
+    r.capacityList = "sizes" + hostile;
+    r.cpuClock = "clock" + hostile;
+    const std::pair<const char*, const char*> keys[] = {
+        {"manufacturer", "maker"}, {"mdlname", "model"},        {"bName", "board"},
+        {"maxmemory", "maximum"},  {"totalslots", "slots"},     {"memoryspeeds", "speeds"},
+        {"memorysize", "sizes"},   {"processorspeed", "clock"},
     };
-    const Case cases[] = {
-        {"AT&T", "Model", "manufacturer=AT%26T&mdlname=Model&"},
-        {"Synology", "RS3614xs+", "manufacturer=Synology&mdlname=RS3614xs%2B&"},
-        {"100% Co", "#1", "manufacturer=100%25 Co&mdlname=%231&"},
-        {"Ac\tme", "Bj\xc3\xb6rk", "manufacturer=Ac%09me&mdlname=Bj%C3%B6rk&"},
-        {"A (b), c=d/e:f-g.h", "x", "manufacturer=A (b), c=d/e:f-g.h&mdlname=x&"},
-    };
-    for (const Case& c : cases) {
-        ScriptedManagementSource source;
-        source.add("Win32_ComputerSystem", {{"Manufacturer", c.manufacturer}, {"Model", c.model}});
-        EXPECT_NE(lookupUrlOf(source).find(c.sent), std::string::npos) << c.sent;
-    }
+    std::string want = "http://shop.test/mc/quarvel.asp?";
+    for (const auto& [key, tag] : keys) want += std::string(key) + "=" + tag + sent + "&";
+    want += "site=Brackenholme";
+    EXPECT_EQ(buildLookupUrl(r, "shop.test", "maximum" + hostile, "slots" + hostile), want);
 }
 
 TEST(LookupUrl, NeverCarriesTheSerialNumberOrInstalledMemory) {

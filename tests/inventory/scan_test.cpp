@@ -40,7 +40,7 @@ TEST(Scan, FillsTheRecordAndOneRowPerModule) {
     EXPECT_EQ(r.installedGB, 1);
     EXPECT_EQ(r.sysType, PropertyValue("X86-based PC"));
     EXPECT_EQ(r.maxGB, 4);
-    EXPECT_TRUE(r.memManufacturer.isNull());
+    EXPECT_EQ(r.memManufacturer, PropertyValue("Acme Memory Co"));
     EXPECT_EQ(r.memDevices, PropertyValue(4));
     EXPECT_EQ(r.capacityList, "512 MB,512 MB,");
     EXPECT_EQ(r.memoryTypeList, "21,21,");
@@ -55,7 +55,7 @@ TEST(Scan, FillsTheRecordAndOneRowPerModule) {
     EXPECT_EQ(r.biosVersion, PropertyValue("1.02"));
     EXPECT_EQ(r.productIdNumber, PropertyValue("SN-0042"));
     EXPECT_EQ(r.productVersion, PropertyValue("Rev A"));
-    EXPECT_EQ(r.boardManufacturer, PropertyValue("Acme"));
+    EXPECT_EQ(r.boardManufacturer, PropertyValue("Acme Boards"));
     EXPECT_EQ(r.boardProduct, PropertyValue("X100-MB"));
 
     ASSERT_EQ(modules.size(), 2u);

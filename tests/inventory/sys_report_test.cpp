@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <string_view>
+
 #include "inventory/inventory_summary.h"
 #include "tests/inventory/typical_machine.h"
 
 namespace quarvel {
 namespace {
 
+// Every line of the report carries a value of its own, so a line dropped, or one that shows
+// another line's value, shows.
 TEST(SysReport, ThirtyFiveLinesForAFullMachine) {
     auto source = testing::typicalMachine();
     source.add("Win32_ComputerSystemProduct",
@@ -24,7 +30,7 @@ TEST(SysReport, ThirtyFiveLinesForAFullMachine) {
               "\r\n"
               "************Motherboard**********\r\n"
               "\r\n"
-              "Mother Board Manufacturer: Acme\r\n"
+              "Mother Board Manufacturer: Acme Boards\r\n"
               "Motherboard Model: X100-MB\r\n"
               "\r\n"
               "************Processor**********\r\n"
@@ -41,7 +47,7 @@ TEST(SysReport, ThirtyFiveLinesForAFullMachine) {
               "\r\n"
               "************Memory Details**********\r\n"
               "\r\n"
-              "Memory Manufacturer: \r\n"
+              "Memory Manufacturer: Acme Memory Co\r\n"
               "Installed RAM: 1 GB\r\n"
               "Maximum RAM: 4 GB\r\n"
               "Total Slots: 4\r\n"
@@ -49,6 +55,18 @@ TEST(SysReport, ThirtyFiveLinesForAFullMachine) {
               "Memory Type: 21,21,\r\n"
               "Speed: 667 MHz,667 MHz,\r\n"
               "Slots: DIMM0,DIMM2,\r\n");
+
+    std::set<std::string_view> values;
+    std::string_view rest = s.report;
+    for (auto end = rest.find("\r\n"); end != std::string_view::npos; end = rest.find("\r\n")) {
+        const std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(end + 2);
+        const auto colon = line.find(':');
+        if (colon == std::string_view::npos) continue;  // a header or a blank line
+        std::string_view value = line.substr(colon + 1);
+        if (value.starts_with(' ')) value.remove_prefix(1);
+        EXPECT_TRUE(!value.empty() && values.insert(value).second) << line;
+    }
 }
 
 TEST(SysReport, NoBoardAndNoModulesLeaveLinesEndingAfterTheirLabels) {

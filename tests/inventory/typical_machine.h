@@ -5,7 +5,8 @@
 namespace quarvel::testing {
 
 // A desktop with two 512 MB modules at 667 MHz in four sockets, a 4 GB board limit and an 800 MHz
-// processor, as its management service would describe it.
+// processor, as its management service would describe it. Every fact has a value of its own, so
+// that a fact shown, reported or sent in the place of another one shows.
 inline ScriptedManagementSource typicalMachine() {
     constexpr std::int32_t kFourGigabytesInKilobytes = 4 * 1024 * 1024;
     ScriptedManagementSource source;
@@ -15,7 +16,7 @@ inline ScriptedManagementSource typicalMachine() {
                                       {"TotalPhysicalMemory", "1073741824"},
                                       {"SystemType", "X86-based PC"}})
         .add("Win32_PhysicalMemoryArray", {{"MaxCapacity", kFourGigabytesInKilobytes},
-                                           {"Manufacturer", PropertyValue::null()},
+                                           {"Manufacturer", "Acme Memory Co"},
                                            {"MemoryDevices", 4}})
         .add("Win32_PhysicalMemory", {{"Capacity", "536870912"},
                                       {"MemoryType", 21},
@@ -32,7 +33,7 @@ inline ScriptedManagementSource typicalMachine() {
         .add("Win32_BIOS", {{"Manufacturer", "Acme BIOS Ltd"}, {"SMBIOSBIOSVersion", "1.02"}})
         .add("Win32_ComputerSystemProduct",
              {{"IdentifyingNumber", "SN-0042"}, {"Version", "Rev A"}})
-        .add("Win32_BaseBoard", {{"Manufacturer", "Acme"}, {"Product", "X100-MB"}});
+        .add("Win32_BaseBoard", {{"Manufacturer", "Acme Boards"}, {"Product", "X100-MB"}});
     return source;
 }
 
