@@ -1,8 +1,13 @@
 #include "inventory/scan.h"
 
 #include <array>
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <string_view>
 #include <variant>
+
+#include "inventory/control_characters.h"
 
 namespace quarvel {
 namespace {
@@ -11,6 +16,24 @@ constexpr double kUnit = 1024;
 constexpr double kBytesPerGigabyte = kUnit * kUnit * kUnit;
 constexpr double kKilobytesPerGigabyte = kUnit * kUnit;
 constexpr double kBytesPerMegabyte = kUnit * kUnit;
+constexpr std::int32_t kSystemMemoryUse = 3;  // Win32_PhysicalMemoryArray "Use"
+
+// Every value the scan takes from the management service passes here: a text's control characters
+// become spaces, so that no firmware or driver string can reshape what is shown or copied.
+PropertyValue readProperty(const ManagementObject& object, std::string_view name) {
+    PropertyValue value = object.read(name);
+    if (const std::string* text = value.text()) return controlsAsSpaces(*text);
+    return value;
+}
+
+// What the scan has gathered so far: the record, the module rows, and the system memory arrays'
+// capacities and sockets, which add up.
+struct ScanState {
+    SysInventory& record;
+    std::vector<MemoryModule>& modules;
+    int systemArrays = 0;
+    std::optional<double> arrayKilobytes;  // of the system arrays that state their capacity
+};
 
 // A property copied into a field as it is.
 struct Copy {
@@ -28,32 +51,78 @@ struct Gigabytes {
 using Step = std::variant<Copy, Gigabytes>;
 
 void apply(const Copy& step, const ManagementObject& object, SysInventory& record) {
-    record.*step.field = object.read(step.property);
+    record.*step.field = readProperty(object, step.property);
 }
 
 void apply(const Gigabytes& step, const ManagementObject& object, SysInventory& record) {
-    PropertyValue rounded = round2(divide(object.read(step.property), step.unitsPerGigabyte));
+    PropertyValue rounded =
+        round2(divide(readProperty(object, step.property), step.unitsPerGigabyte));
     if (const double* gigabytes = rounded.real()) record.*step.field = *gigabytes;
 }
 
-void readMemoryModule(const ManagementObject& object, SysInventory& record,
-                      std::vector<MemoryModule>& modules) {
-    std::string size = valueText(divide(object.read("capacity"), kBytesPerMegabyte));
-    std::string type = valueText(object.read("memorytype"));
-    std::string speed = valueText(object.read("speed"));
-    std::string slot = valueText(object.read("devicelocator"));
+// An array holds system memory when its "Use" says so (3) or says nothing.
+bool holdsSystemMemory(const PropertyValue& use) {
+    if (use.isNull() || use.isEmpty()) return true;
+    if (const std::int32_t* code = use.integer()) return *code == kSystemMemoryUse;
+    if (const double* code = use.real()) return *code == kSystemMemoryUse;
+    return false;
+}
+
+// A number a value holds, read as divide reads it; nothing for null.
+std::optional<double> numberIn(const PropertyValue& v) {
+    PropertyValue number = divide(v, 1);
+    if (const double* n = number.real()) return *n;
+    return std::nullopt;
+}
+
+// Two socket counts added up; a null adds nothing.
+PropertyValue addedCounts(const PropertyValue& a, const PropertyValue& b) {
+    auto x = numberIn(a), y = numberIn(b);
+    if (!x) return b;
+    if (!y) return a;
+    double sum = *x + *y;
+    if (sum >= 0 && sum <= std::numeric_limits<std::int32_t>::max() &&
+        sum == static_cast<std::int32_t>(sum)) {
+        return static_cast<std::int32_t>(sum);
+    }
+    return sum;
+}
+
+// The machine's memory is that of all its system memory arrays: their capacities and sockets add
+// up. Arrays of other memory (flash, video, cache) do not count.
+void readMemoryArray(const ManagementObject& object, ScanState& state) {
+    if (!holdsSystemMemory(readProperty(object, "Use"))) return;
+    if (auto kilobytes = numberIn(readProperty(object, "MaxCapacity"))) {
+        state.arrayKilobytes = state.arrayKilobytes.value_or(0) + *kilobytes;
+        PropertyValue gigabytes = round2(*state.arrayKilobytes / kKilobytesPerGigabyte);
+        state.record.maxGB = *gigabytes.real();
+    }
+    PropertyValue sockets = readProperty(object, "MemoryDevices");
+    state.record.memDevices =
+        state.systemArrays == 0 ? sockets : addedCounts(state.record.memDevices, sockets);
+    ++state.systemArrays;
+}
+
+void readMemoryModule(const ManagementObject& object, ScanState& state) {
+    SysInventory& record = state.record;
+    std::string size = valueText(divide(readProperty(object, "capacity"), kBytesPerMegabyte));
+    std::string type = valueText(readProperty(object, "memorytype"));
+    std::string speed = valueText(readProperty(object, "speed"));
+    std::string slot = valueText(readProperty(object, "devicelocator"));
     record.capacityList += size + " MB,";
     record.memoryTypeList += type + ",";
     record.speedList += speed + " MHz,";
     record.locatorList += slot + ",";
-    modules.push_back({slot, size + " MB", speed + " MHz"});
+    state.modules.push_back({slot, size + " MB", speed + " MHz"});
     ++record.moduleCount;
 }
+
+using ObjectReader = void (*)(const ManagementObject&, ScanState&);
 
 struct InventoryQuery {
     std::string_view wql;
     std::vector<Step> steps;
-    bool isMemoryModules = false;
+    ObjectReader readObject = nullptr;  // for what the steps cannot say
 };
 
 // The queries in the order they run, and what each object of their result fills.
@@ -63,10 +132,9 @@ const std::array<InventoryQuery, 7> kQueries{{
       Gigabytes{"TotalPhysicalMemory", &SysInventory::installedGB, kBytesPerGigabyte},
       Copy{"SystemType", &SysInventory::sysType}}},
     {"Select * from Win32_PhysicalMemoryArray",
-     {Gigabytes{"MaxCapacity", &SysInventory::maxGB, kKilobytesPerGigabyte},
-      Copy{"manufacturer", &SysInventory::memManufacturer},
-      Copy{"MemoryDevices", &SysInventory::memDevices}}},
-    {"Select * from Win32_PhysicalMemory", {}, true},
+     {Copy{"manufacturer", &SysInventory::memManufacturer}},
+     readMemoryArray},
+    {"Select * from Win32_PhysicalMemory", {}, readMemoryModule},
     {"Select * from Win32_Processor",
      {Copy{"Name", &SysInventory::cpuName}, Copy{"manufacturer", &SysInventory::cpuManufacturer},
       Copy{"CurrentClockSpeed", &SysInventory::cpuClock},
@@ -86,10 +154,11 @@ const std::array<InventoryQuery, 7> kQueries{{
 
 std::vector<MemoryModule> scanInventory(ManagementSource& source, SysInventory& record) {
     std::vector<MemoryModule> modules;
+    ScanState state{record, modules, 0, std::nullopt};
     source.connect(localMoniker());
     for (const InventoryQuery& query : kQueries) {
         source.query(std::string(query.wql), [&](const ManagementObject& object) {
-            if (query.isMemoryModules) readMemoryModule(object, record, modules);
+            if (query.readObject) query.readObject(object, state);
             for (const Step& step : query.steps) {
                 std::visit([&](const auto& s) { apply(s, object, record); }, step);
             }

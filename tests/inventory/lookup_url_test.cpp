@@ -44,7 +44,8 @@ TEST(LookupUrl, ValuesCannotChangeTheAddressStructure) {
         {"AT&T", "Model", "manufacturer=AT%26T&mdlname=Model&"},
         {"Synology", "RS3614xs+", "manufacturer=Synology&mdlname=RS3614xs%2B&"},
         {"100% Co", "#1", "manufacturer=100%25 Co&mdlname=%231&"},
-        {"Ac\tme", "Bj\xc3\xb6rk", "manufacturer=Ac%09me&mdlname=Bj%C3%B6rk&"},
+        {"Ac\tme", "Bj\xc3\xb6rk",
+         "manufacturer=Ac me&mdlname=Bj%C3%B6rk&"},  // the scan spaces controls
         {"A (b), c=d/e:f-g.h", "x", "manufacturer=A (b), c=d/e:f-g.h&mdlname=x&"},
     };
     for (const Case& c : cases) {
