@@ -1,11 +1,6 @@
 #include "platform/linux/linux_management_source.h"
 
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -170,90 +165,57 @@ const std::vector<Reader>& readers() {
     return kReaders;
 }
 
-// What a reader's file can be in a hostile tree, and whether it reads as the plain file or as a
-// missing one.
+// What a reader's file can be in a hostile tree, and whether it reads as the plain file, as a
+// missing one, or with its control characters as spaces.
 enum class ReadsAs { plain, missing, controls };
+
+// A tree at outer/tree, with the file one reader reads, laid out one way.
+struct HostileTree {
+    const CapturedRoot& outer;
+    std::filesystem::path file;  // under tree/
+    const Reader& reader;
+
+    std::filesystem::path at() const { return "tree" / file; }
+    // "../" as many times as it takes to climb from the file's folder to the tree's top.
+    std::string upToTheTop() const {
+        std::string up;
+        for (auto it = file.begin(); std::next(it) != file.end(); ++it) up += "../";
+        return up;
+    }
+    // Links the file to target, where (under the outer root) the plain file lies.
+    void linkTo(const std::filesystem::path& target, const std::filesystem::path& plainAt) const {
+        outer.write(plainAt, reader.plain);
+        outer.link(at(), target);
+    }
+};
+
 struct Layout {
     const char* what;
     ReadsAs readsAs;
-    void (*layOut)(const CapturedRoot& outer, const std::filesystem::path& file,
-                   const Reader& reader);
+    void (*layOut)(const HostileTree& t);
 };
 
-std::filesystem::path treeOf(const CapturedRoot& outer) {
-    return outer.path() / "tree";
-}
-
-// "../" as many times as it takes to climb from the file's folder to the tree's top.
-std::string upToTheTop(const std::filesystem::path& file) {
-    std::string up;
-    for (auto it = file.begin(); std::next(it) != file.end(); ++it) up += "../";
-    return up;
-}
-
 const std::vector<Layout> kLayouts{
-    {"plain", ReadsAs::plain,
-     [](const CapturedRoot& outer, const std::filesystem::path& file, const Reader& r) {
-         outer.write("tree" / file, r.plain);
-     }},
-    {"missing", ReadsAs::missing,
-     [](const CapturedRoot&, const std::filesystem::path&, const Reader&) {}},
-    {"a FIFO", ReadsAs::missing,
-     [](const CapturedRoot& outer, const std::filesystem::path& file, const Reader&) {
-         std::filesystem::create_directories((treeOf(outer) / file).parent_path());
-         ASSERT_EQ(mkfifo((treeOf(outer) / file).c_str(), 0644), 0);
-     }},
+    {"plain", ReadsAs::plain, [](const HostileTree& t) { t.outer.write(t.at(), t.reader.plain); }},
+    {"missing", ReadsAs::missing, [](const HostileTree&) {}},
+    {"a FIFO", ReadsAs::missing, [](const HostileTree& t) { t.outer.makeFifo(t.at()); }},
     {"a directory", ReadsAs::missing,
-     [](const CapturedRoot& outer, const std::filesystem::path& file, const Reader&) {
-         std::filesystem::create_directories(treeOf(outer) / file);
-     }},
+     [](const HostileTree& t) { std::filesystem::create_directories(t.outer.path() / t.at()); }},
     {"a character device", ReadsAs::missing,
-     [](const CapturedRoot& outer, const std::filesystem::path& file, const Reader&) {
-         std::filesystem::create_directories((treeOf(outer) / file).parent_path());
-         if (mknod((treeOf(outer) / file).c_str(), S_IFCHR | 0644, makedev(1, 5)) != 0) {
-             std::filesystem::create_symlink("/dev/zero", treeOf(outer) / file);
-         }
-     }},
-    {"a socket", ReadsAs::missing,
-     [](const CapturedRoot& outer, const std::filesystem::path& file, const Reader&) {
-         std::filesystem::path at = treeOf(outer) / file;
-         std::filesystem::create_directories(at.parent_path());
-         int s = socket(AF_UNIX, SOCK_STREAM, 0);
-         sockaddr_un address{};
-         address.sun_family = AF_UNIX;
-         ASSERT_LT(at.native().size(), sizeof address.sun_path);
-         at.native().copy(address.sun_path, sizeof address.sun_path - 1);
-         ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-         close(s);
-     }},
+     [](const HostileTree& t) { t.outer.makeZeroDevice(t.at()); }},
+    {"a socket", ReadsAs::missing, [](const HostileTree& t) { t.outer.makeSocket(t.at()); }},
     {"an absolute link out of the tree", ReadsAs::missing,
-     [](const CapturedRoot& outer, const std::filesystem::path& file, const Reader& r) {
-         outer.write("outside", r.plain);
-         std::filesystem::create_directories((treeOf(outer) / file).parent_path());
-         std::filesystem::create_symlink(outer.path() / "outside", treeOf(outer) / file);
-     }},
+     [](const HostileTree& t) { t.linkTo(t.outer.path() / "outside", "outside"); }},
     {"a link out of the tree through ..", ReadsAs::missing,
-     [](const CapturedRoot& outer, const std::filesystem::path& file, const Reader& r) {
-         outer.write("outside", r.plain);
-         std::filesystem::create_directories((treeOf(outer) / file).parent_path());
-         std::filesystem::create_symlink(upToTheTop(file) + "../outside", treeOf(outer) / file);
-     }},
+     [](const HostileTree& t) { t.linkTo(t.upToTheTop() + "../outside", "outside"); }},
     {"an absolute link inside the tree", ReadsAs::plain,
-     [](const CapturedRoot& outer, const std::filesystem::path& file, const Reader& r) {
-         outer.write("tree/elsewhere/file", r.plain);
-         std::filesystem::create_directories((treeOf(outer) / file).parent_path());
-         std::filesystem::create_symlink("/elsewhere/file", treeOf(outer) / file);
-     }},
+     [](const HostileTree& t) { t.linkTo("/elsewhere/file", "tree/elsewhere/file"); }},
     {"a relative link inside the tree", ReadsAs::plain,
-     [](const CapturedRoot& outer, const std::filesystem::path& file, const Reader& r) {
-         outer.write("tree/elsewhere/file", r.plain);
-         std::filesystem::create_directories((treeOf(outer) / file).parent_path());
-         std::filesystem::create_symlink(upToTheTop(file) + "elsewhere/file", treeOf(outer) / file);
+     [](const HostileTree& t) {
+         t.linkTo(t.upToTheTop() + "elsewhere/file", "tree/elsewhere/file");
      }},
     {"control characters", ReadsAs::controls,
-     [](const CapturedRoot& outer, const std::filesystem::path& file, const Reader& r) {
-         outer.write("tree" / file, r.withControls);
-     }},
+     [](const HostileTree& t) { t.outer.write(t.at(), t.reader.withControls); }},
 };
 
 // The report and the address of the tree laid out for one reader, checked to be 35 lines and
@@ -269,9 +231,9 @@ std::string outputOf(const Reader& reader, const Layout& layout) {
         if (file != reader.file) outer.write("tree/" + file, contents);
     }
     for (const auto& [file, contents] : reader.beside) outer.write("tree/" + file, contents);
-    layout.layOut(outer, reader.file, reader);
+    layout.layOut({outer, reader.file, reader});
 
-    LinuxManagementSource source(treeOf(outer));
+    LinuxManagementSource source(outer.path() / "tree");
     InventorySummary summary = summarizeInventory(source, "shop.test");
     std::string output = summary.report + summary.lookupUrl + "\r\n";
     std::size_t lines = 0;

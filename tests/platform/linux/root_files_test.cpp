@@ -3,11 +3,6 @@
 #include "platform/linux/root_files.h"
 
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -32,21 +27,8 @@ struct Trees {
         outer.write("tree/secret", "inside\n");
         outer.write("tree/sys/devices/virtual/dmi/id/sys_vendor", "Acme\n");
     }
-    void link(const fs::path& at, const fs::path& target) const {
-        fs::create_directories((tree / at).parent_path());
-        fs::create_symlink(target, tree / at);
-    }
+    void link(const fs::path& at, const fs::path& target) const { outer.link("tree" / at, target); }
 };
-
-// A socket bound at a path; the path stays as a socket file once it is closed.
-void bindSocket(const fs::path& at) {
-    int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    at.native().copy(address.sun_path, sizeof address.sun_path - 1);
-    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << at;
-    ::close(s);
-}
 
 struct Case {
     const char* what;
@@ -94,23 +76,17 @@ const std::vector<Case>& cases() {
         {"a file under a file", [](const Trees&) {}, "secret/x", std::nullopt},
         {"a directory", [](const Trees&) {}, "sys", std::nullopt},
         {"the tree itself", [](const Trees&) {}, "", std::nullopt},
-        {"a FIFO", [](const Trees& t) { ASSERT_EQ(::mkfifo((t.tree / "fifo").c_str(), 0644), 0); },
-         "fifo", std::nullopt},
+        {"a FIFO", [](const Trees& t) { t.outer.makeFifo("tree/fifo"); }, "fifo", std::nullopt},
         {"a link to a FIFO",
          [](const Trees& t) {
-             ASSERT_EQ(::mkfifo((t.tree / "fifo").c_str(), 0644), 0);
+             t.outer.makeFifo("tree/fifo");
              t.link("sys/vendor", "/fifo");
          },
          "sys/vendor", std::nullopt},
-        {"a socket", [](const Trees& t) { bindSocket(t.tree / "socket"); }, "socket", std::nullopt},
+        {"a socket", [](const Trees& t) { t.outer.makeSocket("tree/socket"); }, "socket",
+         std::nullopt},
         {"a character device like /dev/zero",
-         [](const Trees& t) {
-             fs::create_directories(t.tree / "dev");
-             if (::mknod((t.tree / "dev/zero").c_str(), S_IFCHR | 0644, makedev(1, 5)) != 0) {
-                 t.link("dev/zero", "/dev/zero");  // not root: the device stays outside
-             }
-         },
-         "dev/zero", std::nullopt},
+         [](const Trees& t) { t.outer.makeZeroDevice("tree/dev/zero"); }, "dev/zero", std::nullopt},
         {"a link to /dev/zero", [](const Trees& t) { t.link("sys/vendor", "/dev/zero"); },
          "sys/vendor", std::nullopt},
     };
