@@ -7,12 +7,18 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "tests/platform/linux/captured_root.h"
 
 namespace quarvel::linux_os {
+
+void PrintTo(PathResolution resolution, std::ostream* os) {
+    *os << (resolution == PathResolution::walk ? "walk" : "kernel where available");
+}
+
 namespace {
 
 namespace fs = std::filesystem;
