@@ -20,6 +20,7 @@ std::unique_ptr<ManagementSource> Machine::open() const {
 
 std::unique_ptr<ManagementSource> Machine::openCapturedTree(const std::string& root) const {
     std::error_code error;
+    if (!std::filesystem::exists(root, error)) throw Failure("--root " + root + ": does not exist");
     if (!std::filesystem::is_directory(root, error)) {
         throw Failure("--root " + root + ": not a directory");
     }

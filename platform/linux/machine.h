@@ -16,8 +16,8 @@ public:
     // The management source of this machine.
     std::unique_ptr<ManagementSource> open() const;
     // The management source of a captured tree (quarvel-report --root DIR): the machine whose
-    // sys/, proc/ and run/ files lie under root. Throws Failure naming the fault when root is not a
-    // directory or holds none of the three.
+    // sys/, proc/ and run/ files lie under root. Throws Failure naming the fault when root does not
+    // exist, is not a directory or holds none of the three.
     std::unique_ptr<ManagementSource> openCapturedTree(const std::string& root) const;
 };
 

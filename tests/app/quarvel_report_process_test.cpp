@@ -144,7 +144,7 @@ TEST(QuarvelReport, ExitStatusAndMessages) {
 
     Outcome missing = runReport("--root /no/such/folder");
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.err, "quarvel-report: --root /no/such/folder: not a directory\n");
+    EXPECT_EQ(missing.err, "quarvel-report: --root /no/such/folder: does not exist\n");
 
     Outcome unknown = runReport("--frobnicate");
     EXPECT_EQ(unknown.status, 2);
