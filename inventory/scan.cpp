@@ -1,5 +1,6 @@
 #include "inventory/scan.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -16,7 +17,9 @@ constexpr double kUnit = 1024;
 constexpr double kBytesPerGigabyte = kUnit * kUnit * kUnit;
 constexpr double kKilobytesPerGigabyte = kUnit * kUnit;
 constexpr double kBytesPerMegabyte = kUnit * kUnit;
-constexpr std::int32_t kSystemMemoryUse = 3;  // Win32_PhysicalMemoryArray "Use"
+// The uses of a memory array (Win32_PhysicalMemoryArray "Use") that are not the machine's memory:
+// video memory, flash memory, non-volatile RAM and cache memory.
+constexpr std::array<std::int32_t, 4> kOtherMemoryUses{4, 5, 6, 7};
 
 // Every value the scan takes from the management service passes here: a text's control characters
 // become spaces, so that no firmware or driver string can reshape what is shown or copied.
@@ -60,12 +63,15 @@ void apply(const Gigabytes& step, const ManagementObject& object, SysInventory& 
     if (const double* gigabytes = rounded.real()) record.*step.field = *gigabytes;
 }
 
-// An array holds system memory when its "Use" says so (3) or says nothing.
+// An array holds system memory unless its "Use" names memory of another kind. System memory (3)
+// counts, and so does a use that tells nothing (null, reserved, other, unknown): a machine whose one
+// array does not state its use still shows its memory.
 bool holdsSystemMemory(const PropertyValue& use) {
-    if (use.isNull() || use.isEmpty()) return true;
-    if (const std::int32_t* code = use.integer()) return *code == kSystemMemoryUse;
-    if (const double* code = use.real()) return *code == kSystemMemoryUse;
-    return false;
+    std::optional<double> code;
+    if (const std::int32_t* integer = use.integer()) code = *integer;
+    if (const double* real = use.real()) code = *real;
+    return !code || std::find(kOtherMemoryUses.begin(), kOtherMemoryUses.end(), *code) ==
+                        kOtherMemoryUses.end();
 }
 
 // A number a value holds, read as divide reads it; nothing for null.

@@ -1,5 +1,7 @@
 #include "platform/linux/smbios_facts.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -12,8 +14,10 @@
 namespace quarvel::linux_os {
 namespace {
 
-constexpr std::uint8_t kMemoryArray = 16;         // Physical Memory Array structure type
-constexpr std::uint8_t kSystemMemory = 0x03;      // Physical Memory Array, Use
+constexpr std::uint8_t kMemoryArray = 16;  // Physical Memory Array structure type
+// Physical Memory Array, Use: the memory of other kinds than the machine's (video, flash,
+// non-volatile RAM, cache).
+constexpr std::array<std::uint8_t, 4> kOtherMemoryUses{0x04, 0x05, 0x06, 0x07};
 constexpr std::uint8_t kCentralProcessor = 0x03;  // Processor, Processor Type
 constexpr std::uint8_t kSocketPopulated = 0x40;   // Processor, Status
 constexpr std::uint32_t kUseExtendedCapacity = 0x80000000;
@@ -113,8 +117,9 @@ bool any(const SmbiosStructure&, const ArrayUses&) {
     return true;
 }
 
-// An installed module of system memory. A module whose array handle leads to no array is taken
-// for system memory: real firmware ships tables with such dangling handles.
+// An installed module of system memory: its array's use names no other kind of memory. A module
+// whose array handle leads to no array is taken for system memory: real firmware ships tables with
+// such dangling handles.
 bool isInstalledSystemModule(const SmbiosStructure& s, const ArrayUses& arrayUses) {
     auto size = s.word(0x0C);
     if (!size || *size == 0) return false;
@@ -123,7 +128,8 @@ bool isInstalledSystemModule(const SmbiosStructure& s, const ArrayUses& arrayUse
     auto array = arrayUses.find(*arrayHandle);
     if (array == arrayUses.end()) return true;
     const std::optional<std::uint8_t>& use = array->second;
-    return !use || *use == kSystemMemory;
+    return !use || std::find(kOtherMemoryUses.begin(), kOtherMemoryUses.end(), *use) ==
+                       kOtherMemoryUses.end();
 }
 
 bool isPopulatedCentralProcessor(const SmbiosStructure& s, const ArrayUses&) {

@@ -89,12 +89,15 @@ bool isPopulatedCentralProcessor(const DecodedStructure& s) {
            field(s, "Status").starts_with("Populated");
 }
 
-// A module whose array is system memory, or whose array handle leads nowhere.
+// A module whose array holds no other kind of memory than the machine's, or whose array handle
+// leads nowhere.
 bool belongsToSystemMemory(const DecodedStructure& module,
                            const std::vector<DecodedStructure>& account) {
     for (const auto& s : account) {
         if (s.type == 16 && s.handle == std::stoul(field(module, "Array Handle"), nullptr, 16)) {
-            return isSystemMemoryArray(s);
+            const std::string& use = field(s, "Use");
+            return use != "Video Memory" && use != "Flash Memory" && use != "Non-volatile RAM" &&
+                   use != "Cache Memory";
         }
     }
     return true;

@@ -263,16 +263,20 @@ TEST(SmbiosFacts, ModuleSizesAndSpeedsInEveryEncoding) {
         << "an empty socket";
 }
 
-TEST(SmbiosFacts, OnlySystemMemoryCounts) {
+TEST(SmbiosFacts, ModulesOfOtherMemoryDoNotCount) {
     auto modules =
         objectsOf({memoryArray(0x10, 0x03, 0x00400000, 0), memoryArray(0x11, 0x04, 0x1000, 0),
+                   memoryArray(0x12, 0x05, 0x1000, 0), memoryArray(0x13, 0x02, 0x1000, 0),
                    memoryDevice(0x20, 0x10, 0x0400, 0, 0, 0, 0x28),
                    memoryDevice(0x21, 0x11, 0x0001, 0, 0, 0, 0x28),   // video memory
-                   memoryDevice(0x22, 0x99, 0x0800, 0, 0, 0, 0x28)},  // its array is nowhere
+                   memoryDevice(0x22, 0x12, 0x0002, 0, 0, 0, 0x28),   // flash memory
+                   memoryDevice(0x23, 0x13, 0x0200, 0, 0, 0, 0x28),   // its use unknown
+                   memoryDevice(0x24, 0x99, 0x0800, 0, 0, 0, 0x28)},  // its array is nowhere
                   ManagementClass::PhysicalMemory);
-    ASSERT_EQ(modules.size(), 2u);
+    ASSERT_EQ(modules.size(), 3u);
     EXPECT_EQ(modules[0].read("Capacity"), "1073741824");
-    EXPECT_EQ(modules[1].read("Capacity"), "2147483648");
+    EXPECT_EQ(modules[1].read("Capacity"), "536870912");
+    EXPECT_EQ(modules[2].read("Capacity"), "2147483648");
 
     // Every array is answered for, with its use, as Windows answers; the scan picks the system
     // memory ones.
