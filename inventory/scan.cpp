@@ -64,8 +64,8 @@ void apply(const Gigabytes& step, const ManagementObject& object, SysInventory& 
 }
 
 // An array holds system memory unless its "Use" names memory of another kind. System memory (3)
-// counts, and so does a use that tells nothing (null, reserved, other, unknown): a machine whose one
-// array does not state its use still shows its memory.
+// counts, and so does a use that tells nothing (null, reserved, other, unknown): a machine whose
+// one array does not state its use still shows its memory.
 bool holdsSystemMemory(const PropertyValue& use) {
     std::optional<double> code;
     if (const std::int32_t* integer = use.integer()) code = *integer;
