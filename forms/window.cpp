@@ -1,6 +1,7 @@
 #include "forms/window.h"
 
 #include "forms/program.h"
+#include "inventory/control_characters.h"
 
 namespace quarvel {
 
@@ -8,8 +9,9 @@ Toolkit& Window::toolkit() {
     return program_.toolkit();
 }
 
+// Captions and list rows show one line each, whatever a machine's value holds.
 void Window::setCaption(std::string_view control, std::string_view text) {
-    toolkit().setCaption(id_, control, text);
+    toolkit().setCaption(id_, control, controlsAsSpaces(text));
 }
 
 std::string Window::caption(std::string_view control) const {
@@ -25,7 +27,7 @@ void Window::clearList(std::string_view control) {
 }
 
 void Window::addListRow(std::string_view control, std::string_view row) {
-    toolkit().addListRow(id_, control, row);
+    toolkit().addListRow(id_, control, controlsAsSpaces(row));
 }
 
 int Window::listIndex(std::string_view control) const {

@@ -1,8 +1,14 @@
 #include "inventory/scan.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <string_view>
 #include <variant>
+
+#include "inventory/control_characters.h"
 
 namespace quarvel {
 namespace {
@@ -11,6 +17,26 @@ constexpr double kUnit = 1024;
 constexpr double kBytesPerGigabyte = kUnit * kUnit * kUnit;
 constexpr double kKilobytesPerGigabyte = kUnit * kUnit;
 constexpr double kBytesPerMegabyte = kUnit * kUnit;
+// The uses of a memory array (Win32_PhysicalMemoryArray "Use") that are not the machine's memory:
+// video memory, flash memory, non-volatile RAM and cache memory.
+constexpr std::array<std::int32_t, 4> kOtherMemoryUses{4, 5, 6, 7};
+
+// Every value the scan takes from the management service passes here: a text's control characters
+// become spaces, so that no firmware or driver string can reshape what is shown or copied.
+PropertyValue readProperty(const ManagementObject& object, std::string_view name) {
+    PropertyValue value = object.read(name);
+    if (const std::string* text = value.text()) return controlsAsSpaces(*text);
+    return value;
+}
+
+// What the scan has gathered so far: the record, the module rows, and the system memory arrays'
+// capacities and sockets, which add up.
+struct ScanState {
+    SysInventory& record;
+    std::vector<MemoryModule>& modules;
+    int systemArrays = 0;
+    std::optional<double> arrayKilobytes;  // of the system arrays that state their capacity
+};
 
 // A property copied into a field as it is.
 struct Copy {
@@ -30,11 +56,11 @@ struct Gigabytes {
 using Step = std::variant<Copy, Gigabytes>;
 
 void apply(const Copy& step, const ManagementObject& object, SysInventory& record) {
-    record.*step.field = object.read(step.property);
+    record.*step.field = readProperty(object, step.property);
 }
 
 void apply(const Gigabytes& step, const ManagementObject& object, SysInventory& record) {
-    PropertyValue value = object.read(step.property);
+    PropertyValue value = readProperty(object, step.property);
     PropertyValue rounded = round2(divide(value, step.unitsPerGigabyte));
     if (const double* gigabytes = rounded.real()) {
         record.*step.field = *gigabytes;
@@ -42,10 +68,57 @@ void apply(const Gigabytes& step, const ManagementObject& object, SysInventory& 
     }
 }
 
-void readMemoryModule(const ManagementObject& object, SysInventory& record,
-                      std::vector<MemoryModule>& modules) {
-    ModuleFacts facts{object.read("devicelocator"), object.read("capacity"), object.read("speed"),
-                      object.read("memorytype")};
+// An array holds system memory unless its "Use" names memory of another kind. System memory (3)
+// counts, and so does a use that tells nothing (null, reserved, other, unknown): a machine whose
+// one array does not state its use still shows its memory.
+bool holdsSystemMemory(const PropertyValue& use) {
+    std::optional<double> code;
+    if (const std::int32_t* integer = use.integer()) code = *integer;
+    if (const double* real = use.real()) code = *real;
+    return !code || std::find(kOtherMemoryUses.begin(), kOtherMemoryUses.end(), *code) ==
+                        kOtherMemoryUses.end();
+}
+
+// A number a value holds, read as divide reads it; nothing for null.
+std::optional<double> numberIn(const PropertyValue& v) {
+    PropertyValue number = divide(v, 1);
+    if (const double* n = number.real()) return *n;
+    return std::nullopt;
+}
+
+// Two socket counts added up; a null adds nothing.
+PropertyValue addedCounts(const PropertyValue& a, const PropertyValue& b) {
+    auto x = numberIn(a), y = numberIn(b);
+    if (!x) return b;
+    if (!y) return a;
+    double sum = *x + *y;
+    if (sum >= 0 && sum <= std::numeric_limits<std::int32_t>::max() &&
+        sum == static_cast<std::int32_t>(sum)) {
+        return static_cast<std::int32_t>(sum);
+    }
+    return sum;
+}
+
+// The machine's memory is that of all its system memory arrays: their capacities and sockets add
+// up. Arrays of other memory (flash, video, cache) do not count.
+void readMemoryArray(const ManagementObject& object, ScanState& state) {
+    if (!holdsSystemMemory(readProperty(object, "Use"))) return;
+    if (auto kilobytes = numberIn(readProperty(object, "MaxCapacity"))) {
+        state.arrayKilobytes = state.arrayKilobytes.value_or(0) + *kilobytes;
+        state.record.maxCapacity = *state.arrayKilobytes;
+        PropertyValue gigabytes = round2(*state.arrayKilobytes / kKilobytesPerGigabyte);
+        state.record.maxGB = *gigabytes.real();
+    }
+    PropertyValue sockets = readProperty(object, "MemoryDevices");
+    state.record.memDevices =
+        state.systemArrays == 0 ? sockets : addedCounts(state.record.memDevices, sockets);
+    ++state.systemArrays;
+}
+
+void readMemoryModule(const ManagementObject& object, ScanState& state) {
+    SysInventory& record = state.record;
+    ModuleFacts facts{readProperty(object, "devicelocator"), readProperty(object, "capacity"),
+                      readProperty(object, "speed"), readProperty(object, "memorytype")};
     std::string size = valueText(divide(facts.capacity, kBytesPerMegabyte));
     std::string type = valueText(facts.memoryType);
     std::string speed = valueText(facts.speed);
@@ -54,15 +127,17 @@ void readMemoryModule(const ManagementObject& object, SysInventory& record,
     record.memoryTypeList += type + ",";
     record.speedList += speed + " MHz,";
     record.locatorList += slot + ",";
-    modules.push_back({slot, size + " MB", speed + " MHz"});
+    state.modules.push_back({slot, size + " MB", speed + " MHz"});
     record.moduleFacts.push_back(std::move(facts));
     ++record.moduleCount;
 }
 
+using ObjectReader = void (*)(const ManagementObject&, ScanState&);
+
 struct InventoryQuery {
     std::string_view wql;
     std::vector<Step> steps;
-    bool isMemoryModules = false;
+    ObjectReader readObject = nullptr;  // for what the steps cannot say
 };
 
 // The queries in the order they run, and what each object of their result fills.
@@ -73,11 +148,9 @@ const std::array<InventoryQuery, 7> kQueries{{
                 &SysInventory::installedGB, kBytesPerGigabyte},
       Copy{"SystemType", &SysInventory::sysType}}},
     {"Select * from Win32_PhysicalMemoryArray",
-     {Gigabytes{"MaxCapacity", &SysInventory::maxCapacity, &SysInventory::maxGB,
-                kKilobytesPerGigabyte},
-      Copy{"manufacturer", &SysInventory::memManufacturer},
-      Copy{"MemoryDevices", &SysInventory::memDevices}}},
-    {"Select * from Win32_PhysicalMemory", {}, true},
+     {Copy{"manufacturer", &SysInventory::memManufacturer}},
+     readMemoryArray},
+    {"Select * from Win32_PhysicalMemory", {}, readMemoryModule},
     {"Select * from Win32_Processor",
      {Copy{"Name", &SysInventory::cpuName}, Copy{"manufacturer", &SysInventory::cpuManufacturer},
       Copy{"CurrentClockSpeed", &SysInventory::cpuClock},
@@ -97,10 +170,11 @@ const std::array<InventoryQuery, 7> kQueries{{
 
 std::vector<MemoryModule> scanInventory(ManagementSource& source, SysInventory& record) {
     std::vector<MemoryModule> modules;
+    ScanState state{record, modules, 0, std::nullopt};
     source.connect(localMoniker());
     for (const InventoryQuery& query : kQueries) {
         source.query(std::string(query.wql), [&](const ManagementObject& object) {
-            if (query.isMemoryModules) readMemoryModule(object, record, modules);
+            if (query.readObject) query.readObject(object, state);
             for (const Step& step : query.steps) {
                 std::visit([&](const auto& s) { apply(s, object, record); }, step);
             }

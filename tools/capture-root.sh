@@ -2,7 +2,7 @@
 # Copies the files the Linux build reads about this machine into a tree that
 # `quarvel-report --root DIR` reads as this machine: the SMBIOS firmware table, udev's record of
 # the memory, the kernel's DMI identity files, the memory total, the processor list and its base
-# frequency. Run it as root to include the firmware table and the serial number; as an ordinary
+# frequency, and the machine's architecture (its system type). Run it as root to include the firmware table and the serial number; as an ordinary
 # user it copies what that user can read. The tree holds the machine's serial number: look before
 # you share it.
 # Usage: tools/capture-root.sh DIR
@@ -18,6 +18,7 @@ files=(
     /proc/meminfo
     /proc/cpuinfo
     /sys/devices/system/cpu/cpu0/cpufreq/base_frequency
+    /proc/sys/kernel/arch
 )
 for name in sys_vendor product_name product_version product_serial board_vendor board_name \
     bios_vendor bios_version; do

@@ -13,6 +13,9 @@
 namespace quarvel::linux_os {
 namespace {
 
+// Above this a processor speed is a damaged value, not a speed.
+constexpr std::uint64_t kMegahertzBound = 1000000000;
+
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r';
 }
@@ -54,7 +57,7 @@ CpuInfo readCpuInfo(std::string_view cpuinfo) {
             double mhz = 0;
             auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), mhz);
             if (error == std::errc() && end == value.data() + value.size() && mhz >= 0 &&
-                mhz < 1e9) {
+                mhz < static_cast<double>(kMegahertzBound)) {
                 info.megahertz = static_cast<std::uint64_t>(std::llround(mhz));
             }
         }
@@ -65,7 +68,9 @@ CpuInfo readCpuInfo(std::string_view cpuinfo) {
 std::optional<std::uint64_t> cpufreqMegahertz(std::string_view kilohertz) {
     auto khz = wholeNumber(trimmed(kilohertz.substr(0, kilohertz.find('\n'))));
     if (!khz) return std::nullopt;
-    return *khz / 1000 + (*khz % 1000 >= 500 ? 1 : 0);
+    std::uint64_t mhz = *khz / 1000 + (*khz % 1000 >= 500 ? 1 : 0);
+    if (mhz >= kMegahertzBound) return std::nullopt;
+    return mhz;
 }
 
 std::string systemTypeOf(std::string_view machine) {

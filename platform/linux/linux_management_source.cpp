@@ -6,6 +6,7 @@
 
 #include "inventory/failure.h"
 #include "platform/linux/dmi_id_facts.h"
+#include "platform/linux/kernel_facts.h"
 #include "platform/linux/root_files.h"
 #include "platform/linux/smbios_facts.h"
 #include "platform/linux/smbios_table.h"
@@ -44,6 +45,13 @@ void addKernelProcessor(const std::filesystem::path& root, const CpuInfo& cpu,
     object.set("ExtClock", PropertyValue::null());
 }
 
+// The kernel machine name a captured tree keeps, as uname -m gives it; empty when it keeps none.
+std::string treeKernelMachine(const std::filesystem::path& root) {
+    auto arch = readFileUnder(root, "proc/sys/kernel/arch", 64);
+    if (!arch) return {};
+    return arch->substr(0, arch->find('\n'));
+}
+
 // The class of "Select * from <Class>", its words separated by blanks and matched without regard
 // to case, as WQL does.
 std::optional<ManagementClass> queriedClass(std::string_view wql) {
@@ -65,7 +73,8 @@ std::optional<ManagementClass> queriedClass(std::string_view wql) {
 
 }  // namespace
 
-MachineFacts readMachineFacts(const std::filesystem::path& root, std::string_view machine) {
+MachineFacts readMachineFacts(const std::filesystem::path& root,
+                              const std::optional<std::string>& runningKernelMachine) {
     MachineFacts facts;
     auto entryPoint =
         readFileUnder(root, "sys/firmware/dmi/tables/smbios_entry_point", kEntryPointLimit);
@@ -95,20 +104,29 @@ MachineFacts readMachineFacts(const std::filesystem::path& root, std::string_vie
     std::optional<std::uint64_t> total;
     if (auto meminfo = readFileUnder(root, "proc/meminfo")) total = totalMemoryBytes(*meminfo);
     system.set("TotalPhysicalMemory", total ? byteCount(*total) : PropertyValue::null());
+    std::string machine = runningKernelMachine ? *runningKernelMachine : treeKernelMachine(root);
     system.set("SystemType",
                machine.empty() ? PropertyValue::null() : PropertyValue(systemTypeOf(machine)));
     return facts;
 }
 
-LinuxManagementSource::LinuxManagementSource(std::filesystem::path root, std::string machine)
-    : root_(std::move(root)), machine_(std::move(machine)) {}
+LinuxManagementSource::LinuxManagementSource()
+    : root_("/"), runningKernelMachine_(kernelMachine()) {}
+
+LinuxManagementSource::LinuxManagementSource(std::filesystem::path root) : root_(std::move(root)) {}
 
 void LinuxManagementSource::connect(const std::string& moniker) {
     if (moniker != localMoniker()) {
         throw Failure("Cannot connect to \"" + moniker +
                       "\": only the local computer's root\\cimv2 can be read here");
     }
-    facts_ = readMachineFacts(root_, machine_);
+    MachineFacts facts = readMachineFacts(root_, runningKernelMachine_);
+    if (facts.holdNothing()) {
+        throw Failure(runningKernelMachine_
+                          ? std::string("No fact about this machine could be read")
+                          : "No fact about the machine could be read under " + root_.string());
+    }
+    facts_ = std::move(facts);
 }
 
 void LinuxManagementSource::query(const std::string& wql, const ObjectVisitor& visit) {

@@ -5,6 +5,7 @@
 
 #include "inventory/failure.h"
 #include "platform/linux/linux_management_source.h"
+#include "platform/linux/root_files.h"
 #include "platform/linux/user_regional_settings.h"
 
 namespace quarvel::linux_os {
@@ -28,6 +29,11 @@ std::unique_ptr<ManagementSource> Machine::openCapturedTree(const std::string& r
     }
     if (type != std::filesystem::file_type::directory) {
         throw Failure("--root " + root + ": not a directory");
+    }
+    if (!isDirectoryUnder(root, "sys") && !isDirectoryUnder(root, "proc") &&
+        !isDirectoryUnder(root, "run")) {
+        throw Failure("--root " + root +
+                      ": holds none of sys/, proc/ and run/, so no machine can be read there");
     }
     return std::make_unique<LinuxManagementSource>(root);
 }

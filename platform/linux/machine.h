@@ -16,8 +16,8 @@ public:
     // The management source of this machine.
     std::unique_ptr<ManagementSource> open() const;
     // The management source of a captured tree (quarvel-report --root DIR): the machine whose
-    // sys/, proc/ and run/ files lie under root. Throws Failure "--root DIR: does not exist" or
-    // "--root DIR: not a directory".
+    // sys/, proc/ and run/ files lie under root. Throws Failure naming the fault when root does not
+    // exist, cannot be read, is not a directory or holds none of the three.
     std::unique_ptr<ManagementSource> openCapturedTree(const std::string& root) const;
 };
 

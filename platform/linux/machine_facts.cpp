@@ -49,6 +49,18 @@ PropertyValue FactObject::read(std::string_view name) const {
     return PropertyValue::null();
 }
 
+bool FactObject::holdsAValue() const {
+    return std::any_of(properties_.begin(), properties_.end(),
+                       [](const auto& property) { return !property.second.isNull(); });
+}
+
+bool MachineFacts::holdNothing() const {
+    return std::none_of(classes.begin(), classes.end(), [](const auto& objects) {
+        return std::any_of(objects.begin(), objects.end(),
+                           [](const FactObject& o) { return o.holdsAValue(); });
+    });
+}
+
 PropertyValue unsignedNumber(std::uint64_t n) {
     if (n <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
         return static_cast<std::int32_t>(n);

@@ -37,6 +37,8 @@ public:
     // Sets a property, replacing one of the same name.
     void set(std::string_view name, PropertyValue value);
     PropertyValue read(std::string_view name) const override;
+    // Whether any of its properties has a value.
+    bool holdsAValue() const;
 
 private:
     std::vector<std::pair<std::string, PropertyValue>> properties_;
@@ -52,6 +54,8 @@ struct MachineFacts {
     const std::vector<FactObject>& objects(ManagementClass c) const {
         return classes[static_cast<std::size_t>(c)];
     }
+    // Whether nothing at all was found: not one object has a value.
+    bool holdNothing() const;
 };
 
 // An unsigned count or amount: an integer while it fits one, a real above 2147483647.

@@ -1,8 +1,12 @@
 #include "platform/linux/smbios_facts.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/linux/firmware_text.h"
 #include "platform/linux/memory_types.h"
@@ -10,7 +14,10 @@
 namespace quarvel::linux_os {
 namespace {
 
-constexpr std::uint8_t kSystemMemory = 0x03;      // Physical Memory Array, Use
+constexpr std::uint8_t kMemoryArray = 16;  // Physical Memory Array structure type
+// Physical Memory Array, Use: the memory of other kinds than the machine's (video, flash,
+// non-volatile RAM, cache).
+constexpr std::array<std::uint8_t, 4> kOtherMemoryUses{0x04, 0x05, 0x06, 0x07};
 constexpr std::uint8_t kCentralProcessor = 0x03;  // Processor, Processor Type
 constexpr std::uint8_t kSocketPopulated = 0x40;   // Processor, Status
 constexpr std::uint32_t kUseExtendedCapacity = 0x80000000;
@@ -31,6 +38,11 @@ PropertyValue text(const SmbiosStructure& s, std::size_t offset) {
 
 PropertyValue count(const SmbiosStructure& s, std::size_t offset) {
     if (auto n = s.word(offset)) return unsignedNumber(*n);
+    return PropertyValue::null();
+}
+
+PropertyValue code(const SmbiosStructure& s, std::size_t offset) {
+    if (auto n = s.byte(offset)) return unsignedNumber(*n);
     return PropertyValue::null();
 }
 
@@ -86,34 +98,41 @@ struct Field {
     Decoder decode;
 };
 
-// Which structures of a type become objects.
-using Selector = bool (*)(const SmbiosStructure&, const std::vector<SmbiosStructure>& table);
+// The "Use" of each memory array, by handle; nothing where the array is too short to say. The
+// first array of a handle stands for it.
+using ArrayUses = std::unordered_map<std::uint16_t, std::optional<std::uint8_t>>;
 
-bool any(const SmbiosStructure&, const std::vector<SmbiosStructure>&) {
+ArrayUses arrayUsesOf(const std::vector<SmbiosStructure>& table) {
+    ArrayUses uses;
+    for (const SmbiosStructure& s : table) {
+        if (s.type() == kMemoryArray) uses.try_emplace(s.handle(), s.byte(0x05));
+    }
+    return uses;
+}
+
+// Which structures of a type become objects.
+using Selector = bool (*)(const SmbiosStructure&, const ArrayUses& arrayUses);
+
+bool any(const SmbiosStructure&, const ArrayUses&) {
     return true;
 }
 
-bool isSystemMemoryArray(const SmbiosStructure& s, const std::vector<SmbiosStructure>&) {
-    return s.byte(0x05) == kSystemMemory;
-}
-
-// An installed module of system memory. A module whose array handle leads to no array is taken
-// for system memory: real firmware ships tables with such dangling handles.
-bool isInstalledSystemModule(const SmbiosStructure& s, const std::vector<SmbiosStructure>& table) {
+// An installed module of system memory: its array's use names no other kind of memory. A module
+// whose array handle leads to no array is taken for system memory: real firmware ships tables with
+// such dangling handles.
+bool isInstalledSystemModule(const SmbiosStructure& s, const ArrayUses& arrayUses) {
     auto size = s.word(0x0C);
     if (!size || *size == 0) return false;
     auto arrayHandle = s.word(0x04);
     if (!arrayHandle) return true;
-    for (const SmbiosStructure& other : table) {
-        if (other.type() == 16 && other.handle() == *arrayHandle) {
-            auto use = other.byte(0x05);
-            return !use || *use == kSystemMemory;
-        }
-    }
-    return true;
+    auto array = arrayUses.find(*arrayHandle);
+    if (array == arrayUses.end()) return true;
+    const std::optional<std::uint8_t>& use = array->second;
+    return !use || std::find(kOtherMemoryUses.begin(), kOtherMemoryUses.end(), *use) ==
+                       kOtherMemoryUses.end();
 }
 
-bool isPopulatedCentralProcessor(const SmbiosStructure& s, const std::vector<SmbiosStructure>&) {
+bool isPopulatedCentralProcessor(const SmbiosStructure& s, const ArrayUses&) {
     auto status = s.byte(0x18);
     return s.byte(0x05) == kCentralProcessor && status && (*status & kSocketPopulated);
 }
@@ -131,12 +150,13 @@ const std::vector<ClassRule>& classRules() {
     static const std::vector<ClassRule> rules{
         {C::ComputerSystem, 1, true, any, {{"Manufacturer", 0x04, text}, {"Model", 0x05, text}}},
         {C::PhysicalMemoryArray,
-         16,
+         kMemoryArray,
          false,
-         isSystemMemoryArray,
+         any,
          {{"MaxCapacity", 0x07, arrayCapacity},
           {"Manufacturer", 0, none},
-          {"MemoryDevices", 0x0D, count}}},
+          {"MemoryDevices", 0x0D, count},
+          {"Use", 0x05, code}}},
         {C::PhysicalMemory,
          17,
          false,
@@ -167,9 +187,10 @@ const std::vector<ClassRule>& classRules() {
 }  // namespace
 
 void addSmbiosFacts(const std::vector<SmbiosStructure>& table, MachineFacts& facts) {
+    const ArrayUses arrayUses = arrayUsesOf(table);
     for (const ClassRule& rule : classRules()) {
         for (const SmbiosStructure& s : table) {
-            if (s.type() != rule.structureType || !rule.selects(s, table)) continue;
+            if (s.type() != rule.structureType || !rule.selects(s, arrayUses)) continue;
             FactObject& object = facts.objects(rule.target).emplace_back();
             for (const Field& field : rule.fields) {
                 object.set(field.property, field.decode(s, field.offset));

@@ -1,5 +1,6 @@
 #include "platform/linux/udev_memory_record.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -15,6 +16,8 @@ namespace {
 constexpr std::string_view kPropertyLine = "E:";
 constexpr std::string_view kArrayPrefix = "MEMORY_ARRAY_";
 constexpr std::string_view kDevicePrefix = "MEMORY_DEVICE_";
+// The most the firmware can state of a module's speed (its 31-bit extended speed field).
+constexpr std::uint64_t kSpeedBound = 0x7FFFFFFF;
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -57,30 +60,42 @@ std::optional<std::uint64_t> numberOf(const Attributes& attributes, std::string_
     return wholeNumber(found->second);
 }
 
-PropertyValue countOf(const Attributes& attributes, std::string_view name) {
-    if (auto n = numberOf(attributes, name)) return unsignedNumber(*n);
-    return PropertyValue::null();
+// Whether a device entry is of a kind that keeps its contents without power (a flash or ROM chip):
+// no memory slot, and no system memory.
+bool isNonVolatile(const Attributes& device) {
+    auto name = device.find("TYPE");
+    if (name == device.end()) return false;
+    auto known = memoryTypeNamed(name->second);
+    return known && known->nonVolatile;
 }
 
-void addArray(const Attributes& array, MachineFacts& facts) {
+// The array, with as many sockets as the record has memory slots: systemd's own count
+// (NUM_DEVICES) takes in the flash and ROM chips too.
+void addArray(const Attributes& array, const std::map<std::uint64_t, Attributes>& devices,
+              MachineFacts& facts) {
     FactObject& object = facts.objects(ManagementClass::PhysicalMemoryArray).emplace_back();
     auto bytes = numberOf(array, "MAX_CAPACITY");
     object.set("MaxCapacity", bytes ? kilobytes(*bytes) : PropertyValue::null());
     object.set("Manufacturer", PropertyValue::null());
-    object.set("MemoryDevices", countOf(array, "NUM_DEVICES"));
+    auto slots = std::count_if(devices.begin(), devices.end(),
+                               [](const auto& device) { return !isNonVolatile(device.second); });
+    object.set("MemoryDevices", devices.empty()
+                                    ? PropertyValue::null()
+                                    : unsignedNumber(static_cast<std::uint64_t>(slots)));
 }
 
 void addModule(const Attributes& module, MachineFacts& facts) {
     auto size = numberOf(module, "SIZE");
-    if (!size) return;
+    if (!size || isNonVolatile(module)) return;
     PropertyValue type = PropertyValue::null();
     if (auto name = module.find("TYPE"); name != module.end()) {
         auto known = memoryTypeNamed(name->second);
-        if (known && known->nonVolatile) return;
         type = known ? known->windowsCode : 0;
     }
     PropertyValue speed = PropertyValue::null();
-    if (auto mts = numberOf(module, "SPEED_MTS"); mts && *mts != 0) speed = unsignedNumber(*mts);
+    if (auto mts = numberOf(module, "SPEED_MTS"); mts && *mts != 0 && *mts <= kSpeedBound) {
+        speed = unsignedNumber(*mts);
+    }
 
     FactObject& object = facts.objects(ManagementClass::PhysicalMemory).emplace_back();
     object.set("Capacity", byteCount(*size));
@@ -113,7 +128,7 @@ void addUdevMemoryFacts(std::string_view record, MachineFacts& facts) {
             }
         }
     });
-    if (!array.empty()) addArray(array, facts);
+    if (!array.empty()) addArray(array, modules, facts);
     for (const auto& [number, module] : modules) addModule(module, facts);
 }
 

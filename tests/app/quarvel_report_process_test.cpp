@@ -42,10 +42,14 @@ Outcome runReport(const std::string& arguments, const std::string& environment =
     return outcome;
 }
 
-std::string expectedOutput(const std::filesystem::path& root) {
-    linux_os::LinuxManagementSource source(root);
+std::string outputOf(ManagementSource& source) {
     InventorySummary summary = summarizeInventory(source, kRetailerHost);
     return summary.report + summary.lookupUrl + "\r\n";
+}
+
+std::string expectedOutput(const std::filesystem::path& root) {
+    linux_os::LinuxManagementSource source(root);
+    return outputOf(source);
 }
 
 class ReportOfDump : public ::testing::TestWithParam<std::string> {};
@@ -125,7 +129,48 @@ TEST(QuarvelReport, ThisMachineWithoutOptions) {
     Outcome outcome = runReport("");
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.err, "");
-    EXPECT_EQ(outcome.out, expectedOutput("/"));
+    linux_os::LinuxManagementSource thisMachine;
+    EXPECT_EQ(outcome.out, outputOf(thisMachine));
+}
+
+// A tree that is no machine's, or holds nothing that can be read, is said to be so; a tree with
+// anything readable gives its report.
+TEST(QuarvelReport, TreesWithNothingToRead) {
+    CapturedRoot empty;
+    CapturedRoot foreign;
+    foreign.write("home/notes.txt", "not a machine\n");
+    CapturedRoot unreadable;
+    unreadable.write("proc/cpuinfo", "processor\t: 0\n");
+    unreadable.write("proc/meminfo", "MemFree:         1234567 kB\n");
+    CapturedRoot memoryOnly;
+    memoryOnly.write("proc/meminfo", "MemTotal:        8000000 kB\n");
+    auto root = [](const CapturedRoot& tree) { return tree.path().string(); };
+    struct Case {
+        const CapturedRoot& tree;
+        int status;
+        std::string err;
+    };
+    const Case cases[] = {
+        {empty, 1,
+         "quarvel-report: --root " + root(empty) +
+             ": holds none of sys/, proc/ and run/, so no machine can be read there\n"},
+        {foreign, 1,
+         "quarvel-report: --root " + root(foreign) +
+             ": holds none of sys/, proc/ and run/, so no machine can be read there\n"},
+        {unreadable, 1,
+         "quarvel-report: No fact about the machine could be read under " + root(unreadable) +
+             "\n"},
+        {memoryOnly, 0, ""},
+    };
+    for (const Case& c : cases) {
+        Outcome outcome = runReport("--root '" + root(c.tree) + "'");
+        EXPECT_EQ(outcome.status, c.status) << root(c.tree);
+        EXPECT_EQ(outcome.err, c.err);
+        EXPECT_EQ(outcome.out.empty(), c.status != 0);
+    }
+    Outcome memory = runReport("--root '" + root(memoryOnly) + "'");
+    EXPECT_NE(memory.out.find("\r\nSystem Type: \r\n"), std::string::npos)
+        << "no system type of the machine running the program";
 }
 
 TEST(QuarvelReport, ExitStatusAndMessages) {

@@ -33,7 +33,7 @@ TEST(ReportJson, TheTypicalMachine) {
           {"version", "Rev A"},
           {"identifyingNumber", "SN-0042"},
           {"type", "X86-based PC"}}},
-        {"board", {{"manufacturer", "Acme"}, {"model", "X100-MB"}}},
+        {"board", {{"manufacturer", "Acme Boards"}, {"model", "X100-MB"}}},
         {"bios", {{"manufacturer", "Acme BIOS Ltd"}, {"version", "1.02"}}},
         {"processor",
          {{"name", "Acme Processor 800"},
@@ -41,7 +41,7 @@ TEST(ReportJson, TheTypicalMachine) {
           {"speedMHz", 800},
           {"fsbMHz", 200}}},
         {"memory",
-         {{"manufacturer", nullptr},
+         {{"manufacturer", "Acme Memory Co"},
           {"installedBytes", 1073741824},
           {"maximumBytes", 4294967296},
           {"slotCount", 4},
@@ -113,11 +113,12 @@ TEST(ReportJson, HostileFirmwareStringsStillGiveValidJson) {
     source.add("Win32_PhysicalMemory",
                {{"Capacity", "0"}, {"DeviceLocator", std::string("DIMM\0A", 6)}});
     json facts = jsonOf(source);
-    EXPECT_EQ(facts["system"]["manufacturer"], "Quote \" back\\slash \x01\t\x7f end");
+    EXPECT_EQ(facts["system"]["manufacturer"], "Quote \" back\\slash     end")
+        << "control characters are spaces, as everywhere the facts are shown";
     EXPECT_EQ(facts["system"]["model"], "Bad \xef\xbf\xbd\xef\xbf\xbd UTF-8 \xef\xbf\xbd")
         << "each byte that is not UTF-8 becomes U+FFFD";
     EXPECT_EQ(facts["system"]["type"], "caf\xc3\xa9 \xe2\x82\xac");
-    EXPECT_EQ(facts["memory"]["modules"][0]["slot"], std::string("DIMM\0A", 6));
+    EXPECT_EQ(facts["memory"]["modules"][0]["slot"], "DIMM A");
 }
 
 }  // namespace

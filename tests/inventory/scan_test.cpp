@@ -78,20 +78,110 @@ TEST(Scan, NoObjectsLeaveTheRecordAsItStarted) {
 
 TEST(Scan, TheLastObjectOfAClassWins) {
     ScriptedManagementSource source;
-    source.add(
-        "Win32_PhysicalMemoryArray",
-        {{"MaxCapacity", 64 * 1024 * 1024}, {"Manufacturer", "First"}, {"MemoryDevices", 4}});
-    source.add(
-        "Win32_PhysicalMemoryArray",
-        {{"MaxCapacity", 2 * 1024 * 1024}, {"Manufacturer", "Second"}, {"MemoryDevices", 2}});
     source.add("Win32_Processor", {{"Name", "CPU 1"}});
     source.add("Win32_Processor", {{"Name", "CPU 2"}});
+    source.add("Win32_BaseBoard", {{"Product", "Board 1"}});
+    source.add("Win32_BaseBoard", {{"Product", "Board 2"}});
     SysInventory r;
     scanInventory(source, r);
-    EXPECT_EQ(r.maxGB, 2);
-    EXPECT_EQ(r.memManufacturer, PropertyValue("Second"));
-    EXPECT_EQ(r.memDevices, PropertyValue(2));
     EXPECT_EQ(r.cpuName, PropertyValue("CPU 2"));
+    EXPECT_EQ(r.boardProduct, PropertyValue("Board 2"));
+}
+
+// The machine's memory is that of its system memory arrays together; the manufacturer is the last
+// array's.
+TEST(Scan, SystemMemoryArraysAddUp) {
+    using Properties = ScriptedManagementSource::Properties;
+    const PropertyValue null = PropertyValue::null();
+    auto array = [](PropertyValue use, PropertyValue kilobytes, PropertyValue sockets,
+                    PropertyValue manufacturer) {
+        Properties p{
+            {"MaxCapacity", kilobytes}, {"MemoryDevices", sockets}, {"Manufacturer", manufacturer}};
+        if (!use.isEmpty()) p.emplace_back("Use", use);  // empty: the property is absent
+        return p;
+    };
+    const std::int32_t k48GB = 48 * 1024 * 1024;
+    struct Case {
+        const char* what;
+        std::vector<Properties> arrays;
+        double maxGB;
+        PropertyValue memDevices, memManufacturer;
+    };
+    const std::vector<Case> cases{
+        {"one array", {array(3, k48GB, 3, "Acme")}, 48, 3, "Acme"},
+        {"one array, nothing stated", {array(3, null, null, null)}, 0, null, null},
+        {"two arrays", {array(3, k48GB, 3, "A"), array(3, k48GB, 3, "B")}, 96, 6, "B"},
+        {"a flash array last",
+         {array(3, 4 * 1024 * 1024, 4, "A"), array(5, 2048, 1, "Flash Co")},
+         4,
+         4,
+         "Flash Co"},
+        {"video and cache arrays first",
+         {array(4, 1024 * 1024, 1, "V"), array(7, 1024, 1, "C"), array(3, 1536 * 1024, 2, "S")},
+         1.5,
+         2,
+         "S"},
+        {"a null and an absent use count as system memory",
+         {array(null, 512 * 1024, 2, "A"), array(PropertyValue(), 512 * 1024, 2, "B")},
+         1,
+         4,
+         "B"},
+        {"reserved, other and unknown uses count",
+         {array(0, 1024 * 1024, 1, "R"), array(1, 1024 * 1024, 1, "O"),
+          array(2, 1024 * 1024, 2, "U")},
+         3,
+         4,
+         "U"},
+        {"non-volatile RAM does not count",
+         {array(3, 1024 * 1024, 2, "S"), array(6, k48GB, 3, "NV")},
+         1,
+         2,
+         "NV"},
+        {"an array without capacity or sockets adds nothing",
+         {array(3, 1024 * 1024, null, "A"), array(3, null, 2, "B"), array(3, 1024 * 1024, 2, "C")},
+         2,
+         4,
+         "C"},
+        {"no system memory array", {array(5, 2048, 1, "Flash Co")}, 0, PropertyValue(), "Flash Co"},
+        {"arrays of terabytes",
+         {array(3, 3.0 * 1024 * 1024 * 1024, 64, "A"), array(3, 3.0 * 1024 * 1024 * 1024, 64, "B")},
+         6144,
+         128,
+         "B"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedManagementSource source;
+        for (const Properties& a : c.arrays) source.add("Win32_PhysicalMemoryArray", a);
+        SysInventory r;
+        scanInventory(source, r);
+        EXPECT_EQ(r.maxGB, c.maxGB);
+        EXPECT_EQ(r.memDevices, c.memDevices);
+        EXPECT_EQ(r.memManufacturer, c.memManufacturer);
+    }
+}
+
+// Whatever a value holds, the record, the lists and the rows get one line of text each.
+TEST(Scan, ControlCharactersInValuesBecomeSpaces) {
+    ScriptedManagementSource source;
+    source.add("Win32_ComputerSystem", {{"Manufacturer", "Acme\x1B[2J"},
+                                        {"Model", "X100\r\nSystem Type: fake"},
+                                        {"SystemType", "x64-based PC"}});
+    source.add("Win32_PhysicalMemory",
+               {{"Capacity", "536870912"},
+                {"MemoryType", 21},
+                {"Speed", 667},
+                {"DeviceLocator", "DIMM0\r\nhttp://evil.example/\xC2\x85"}});
+    source.add("Win32_BaseBoard", {{"Product", "MB\x7F\x0B\x0C"}});
+    SysInventory r;
+    auto modules = scanInventory(source, r);
+    EXPECT_EQ(r.sysManufacturer, PropertyValue("Acme [2J"));
+    EXPECT_EQ(r.sysModel, PropertyValue("X100  System Type: fake"));
+    EXPECT_EQ(r.sysType, PropertyValue("x64-based PC"));
+    EXPECT_EQ(r.boardProduct, PropertyValue("MB   "));
+    EXPECT_EQ(r.locatorList, "DIMM0  http://evil.example/ ,");
+    ASSERT_EQ(modules.size(), 1u);
+    EXPECT_EQ(modules[0].slot, "DIMM0  http://evil.example/ ");
 }
 
 TEST(Scan, ModuleRowsFromNullAndFractionalValues) {

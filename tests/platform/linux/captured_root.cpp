@@ -1,6 +1,11 @@
 #include "tests/platform/linux/captured_root.h"
 
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -25,6 +30,37 @@ void CapturedRoot::write(const std::filesystem::path& relative, std::string_view
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
     if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+
+void CapturedRoot::link(const std::filesystem::path& relative,
+                        const std::filesystem::path& target) const {
+    std::filesystem::create_directories((path_ / relative).parent_path());
+    std::filesystem::create_symlink(target, path_ / relative);
+}
+
+void CapturedRoot::makeFifo(const std::filesystem::path& relative) const {
+    std::filesystem::create_directories((path_ / relative).parent_path());
+    if (mkfifo((path_ / relative).c_str(), 0644) != 0) throw std::runtime_error("mkfifo failed");
+}
+
+void CapturedRoot::makeSocket(const std::filesystem::path& relative) const {
+    const std::string at = (path_ / relative).string();
+    std::filesystem::create_directories((path_ / relative).parent_path());
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (at.size() >= sizeof address.sun_path) throw std::runtime_error("too long for a socket");
+    at.copy(address.sun_path, at.size());
+    int s = socket(AF_UNIX, SOCK_STREAM, 0);
+    int bound = bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    close(s);  // the socket file stays
+    if (bound != 0) throw std::runtime_error("cannot bind a socket at " + at);
+}
+
+void CapturedRoot::makeZeroDevice(const std::filesystem::path& relative) const {
+    std::filesystem::create_directories((path_ / relative).parent_path());
+    if (mknod((path_ / relative).c_str(), S_IFCHR | 0644, makedev(1, 5)) != 0) {
+        link(relative, "/dev/zero");
+    }
 }
 
 void CapturedRoot::layOutDump(const std::filesystem::path& dump) const {

@@ -75,17 +75,29 @@ bool isSystemMemoryArray(const DecodedStructure& s) {
     return s.type == 16 && field(s, "Use") == "System Memory";
 }
 
+// The code of a memory array's use as dmidecode names it.
+PropertyValue arrayUse(const DecodedStructure& s) {
+    static const std::map<std::string, std::int32_t> kCodes{
+        {"Other", 1},        {"Unknown", 2},          {"System Memory", 3}, {"Video Memory", 4},
+        {"Flash Memory", 5}, {"Non-volatile RAM", 6}, {"Cache Memory", 7}};
+    auto found = kCodes.find(field(s, "Use"));
+    return found == kCodes.end() ? PropertyValue::null() : PropertyValue(found->second);
+}
+
 bool isPopulatedCentralProcessor(const DecodedStructure& s) {
     return s.type == 4 && field(s, "Type") == "Central Processor" &&
            field(s, "Status").starts_with("Populated");
 }
 
-// A module whose array is system memory, or whose array handle leads nowhere.
+// A module whose array holds no other kind of memory than the machine's, or whose array handle
+// leads nowhere.
 bool belongsToSystemMemory(const DecodedStructure& module,
                            const std::vector<DecodedStructure>& account) {
     for (const auto& s : account) {
         if (s.type == 16 && s.handle == std::stoul(field(module, "Array Handle"), nullptr, 16)) {
-            return isSystemMemoryArray(s);
+            const std::string& use = field(s, "Use");
+            return use != "Video Memory" && use != "Flash Memory" && use != "Non-volatile RAM" &&
+                   use != "Cache Memory";
         }
     }
     return true;
@@ -154,12 +166,13 @@ ExpectedObjects expectedFromTable(const std::vector<DecodedStructure>& account,
         "Win32_ComputerSystem",
         computerSystem(text(*system, "Manufacturer"), text(*system, "Product Name"), kernel));
     for (const auto& s : account) {
-        if (!isSystemMemoryArray(s)) continue;
+        if (s.type != 16) continue;
         objects.emplace_back(
             "Win32_PhysicalMemoryArray",
             Properties{{"MaxCapacity", integer(*bytesOf(field(s, "Maximum Capacity")) / 1024)},
                        {"Manufacturer", PropertyValue::null()},
-                       {"MemoryDevices", integer(leadingNumber(field(s, "Number Of Devices")))}});
+                       {"MemoryDevices", integer(leadingNumber(field(s, "Number Of Devices")))},
+                       {"Use", arrayUse(s)}});
     }
     for (const auto& s : account) {
         if (s.type != 17 || field(s, "Size") == "No Module Installed" ||
@@ -205,12 +218,12 @@ ExpectedObjects expectedFromUdevRecord(const std::vector<DecodedStructure>& acco
     ExpectedObjects objects;
     objects.emplace_back("Win32_ComputerSystem",
                          computerSystem(PropertyValue::null(), PropertyValue::null(), kernel));
-    // systemd keeps the last system memory array's capacity, and counts the memory devices the
-    // table lists as the sockets.
+    // systemd keeps the last system memory array's capacity; the sockets are the memory devices
+    // the table lists, flash and ROM chips left out.
     std::optional<std::uint64_t> capacity;
     std::uint64_t sockets = 0;
     for (const auto& s : account) {
-        if (s.type == 17) ++sockets;
+        if (s.type == 17 && !isNonVolatile(field(s, "Type"))) ++sockets;
         if (isSystemMemoryArray(s)) capacity = *bytesOf(field(s, "Maximum Capacity")) / 1024;
     }
     if (capacity) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "inventory/failure.h"
 #include "inventory/inventory_summary.h"
 #include "platform/linux/linux_management_source.h"
 #include "tests/platform/linux/captured_root.h"
@@ -50,7 +51,7 @@ void expectSameAnswers(ManagementSource& source, const ExpectedObjects& expected
 
 // The report and the address are the ones the expected answers give.
 void expectSameSummary(const std::filesystem::path& root, const ExpectedObjects& expected) {
-    LinuxManagementSource source(root, "x86_64");
+    LinuxManagementSource source(root);
     auto scripted = testing::scriptedSource(expected);
     InventorySummary got = summarizeInventory(source, "shop.test");
     InventorySummary want = summarizeInventory(scripted, "shop.test");
@@ -71,10 +72,11 @@ protected:
         kernel.memTotalKilobytes = testing::plausibleMemTotalKilobytes(account);
         root.write("proc/meminfo", "MemTotal:       " + std::to_string(kernel.memTotalKilobytes) +
                                        " kB\nMemFree:         1234567 kB\n");
+        root.write("proc/sys/kernel/arch", kernel.machine + "\n");
     }
 
     void check(const ExpectedObjects& expected) {
-        LinuxManagementSource source(root.path(), kernel.machine);
+        LinuxManagementSource source(root.path());
         expectSameAnswers(source, expected);
         expectSameSummary(root.path(), expected);
     }
@@ -136,20 +138,69 @@ INSTANTIATE_TEST_SUITE_P(SharedDumps, DumpMachine,
                              return name;
                          });
 
-TEST(CapturedMachine, NothingToReadGivesOnlyTheComputerSystem) {
-    CapturedRoot empty;
-    LinuxManagementSource source(empty.path(), "x86_64");
+TEST(CapturedMachine, TheSystemTypeIsTheTreesOwn) {
+    CapturedRoot root;
+    root.write("proc/sys/kernel/arch", "aarch64\n");
+    LinuxManagementSource source(root.path());
     ExpectedObjects expected{{"Win32_ComputerSystem",
                               {{"Manufacturer", PropertyValue::null()},
                                {"Model", PropertyValue::null()},
                                {"TotalPhysicalMemory", PropertyValue::null()},
-                               {"SystemType", "x64-based PC"}}}};
+                               {"SystemType", "ARM64-based PC"}}}};
     expectSameAnswers(source, expected);
     InventorySummary summary = summarizeInventory(source, "shop.test");
     EXPECT_EQ(summary.lookupUrl,
               "http://shop.test/mc/quarvel.asp?manufacturer=&mdlname=&bName=&maxmemory=0 MB"
               "&totalslots=  (Currently Memory in 0 Slots)&memoryspeeds=&memorysize="
               "&processorspeed=&site=Brackenholme");
+
+    root.write("proc/sys/kernel/arch", "");
+    root.write("proc/meminfo", "MemTotal: 1024 kB\n");
+    source.connect(localMoniker());
+    std::vector<std::string> types;
+    source.query("Select * from Win32_ComputerSystem", [&](const ManagementObject& system) {
+        types.push_back(valueText(system.read("SystemType")) + "|" +
+                        valueText(system.read("TotalPhysicalMemory")));
+    });
+    EXPECT_EQ(types, std::vector<std::string>{"|1048576"})
+        << "a tree that keeps no machine name has no system type, whatever runs the program";
+}
+
+TEST(CapturedMachine, NothingToReadIsAFailure) {
+    CapturedRoot root;
+    root.write("sys/class/dmi/id/unrelated", "x\n");
+    root.write("proc/meminfo", "MemFree: 1 kB\n");
+    root.write("proc/cpuinfo", "processor\t: 0\n");
+    LinuxManagementSource source(root.path());
+    try {
+        source.connect(localMoniker());
+        ADD_FAILURE() << "no failure";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.what(),
+                  "No fact about the machine could be read under " + root.path().string());
+    }
+}
+
+// Two processor sockets, each with its own array of three DIMM sockets and 48 GB: the machine has
+// six sockets and 96 GB. The udev record keeps one array's capacity but counts every slot.
+TEST(CapturedMachine, TwoMemoryArraysAddUp) {
+    const std::filesystem::path dump = dumpPath("SuperMicro-X9DBL.bin");
+    CapturedRoot table;
+    table.layOutDump(dump);
+    CapturedRoot udev;
+    udev.write("run/udev/data/+dmi:id", testing::udevRecordOf(dump));
+    for (const auto& [root, maximum] : {std::pair{&table, "96 GB"}, std::pair{&udev, "48 GB"}}) {
+        LinuxManagementSource source(root->path());
+        InventorySummary summary = summarizeInventory(source, "shop.test");
+        EXPECT_NE(summary.report.find(std::string("\r\nMaximum RAM: ") + maximum +
+                                      "\r\nTotal Slots: 6\r\n"),
+                  std::string::npos)
+            << summary.report;
+        EXPECT_NE(summary.lookupUrl.find(std::string("&maxmemory=") + maximum +
+                                         "&totalslots=6  (Currently Memory in 6 Slots)&"),
+                  std::string::npos)
+            << summary.lookupUrl;
+    }
 }
 
 TEST(CapturedMachine, ProcessorsBrandStringNamesItOverTheFirmwaresWords) {
@@ -158,7 +209,7 @@ TEST(CapturedMachine, ProcessorsBrandStringNamesItOverTheFirmwaresWords) {
     root.write("proc/cpuinfo",
                "processor\t: 0\nvendor_id\t: GenuineIntel\nmodel name\t: Brand String CPU\n"
                "processor\t: 1\nvendor_id\t: Other\nmodel name\t: Second\n");
-    LinuxManagementSource source(root.path(), "x86_64");
+    LinuxManagementSource source(root.path());
     source.connect(localMoniker());
     std::vector<std::string> seen;
     source.query("Select * from Win32_Processor", [&](const ManagementObject& cpu) {

@@ -54,6 +54,9 @@ TEST(KernelFacts, CpufreqKilohertzToMegahertz) {
     EXPECT_EQ(cpufreqMegahertz("2099500\n"), 2100u);
     EXPECT_EQ(cpufreqMegahertz("<unknown>\n"), std::nullopt);
     EXPECT_EQ(cpufreqMegahertz(""), std::nullopt);
+    EXPECT_EQ(cpufreqMegahertz("999999999499\n"), 999999999u);
+    EXPECT_EQ(cpufreqMegahertz("999999999500\n"), std::nullopt) << "a billion megahertz";
+    EXPECT_EQ(cpufreqMegahertz("18446744073709551615\n"), std::nullopt);
 }
 
 TEST(FirmwareText, ValidUtf8KeptAndOtherBytesReadAsLatin1) {

@@ -10,6 +10,7 @@
 #include "inventory/inventory_summary.h"
 #include "tests/platform/linux/captured_root.h"
 #include "tests/platform/linux/property_value_printer.h"
+#include "tests/platform/linux/smbios_builder.h"
 
 namespace quarvel::linux_os {
 namespace {
@@ -39,7 +40,8 @@ std::vector<std::string> answers(ManagementSource& source, const std::string& qu
 
 TEST(LinuxManagementSource, ConnectsOnlyToTheLocalComputer) {
     CapturedRoot root;
-    LinuxManagementSource source(root.path(), "x86_64");
+    root.write("proc/sys/kernel/arch", "x86_64\n");
+    LinuxManagementSource source(root.path());
     EXPECT_EQ(failureOf([&] { source.query("Select * from Win32_BIOS", [](const auto&) {}); }),
               "Query \"Select * from Win32_BIOS\" before connecting to the management service");
     EXPECT_EQ(failureOf([&] { source.connect("winmgmts:\\\\server\\root\\cimv2"); }),
@@ -52,7 +54,7 @@ TEST(LinuxManagementSource, AnswersTheInventorysQueriesOnly) {
     CapturedRoot root;
     root.write("sys/class/dmi/id/bios_vendor", "Acme BIOS\n");
     root.write("sys/class/dmi/id/bios_version", "1.02  \n");
-    LinuxManagementSource source(root.path(), "x86_64");
+    LinuxManagementSource source(root.path());
     source.connect(localMoniker());
 
     for (const char* query :
@@ -74,7 +76,8 @@ TEST(LinuxManagementSource, ProcessorFromTheKernelWithoutATable) {
     root.write("proc/cpuinfo",
                "vendor_id\t: AuthenticAMD\nmodel name\t: AMD EPYC\n"
                "cpu MHz\t\t: 2096.024\n");
-    LinuxManagementSource source(root.path(), "aarch64");
+    root.write("proc/sys/kernel/arch", "aarch64\n");
+    LinuxManagementSource source(root.path());
     source.connect(localMoniker());
     const std::vector<std::string> properties{"Name", "Manufacturer", "CurrentClockSpeed",
                                               "ExtClock"};
@@ -89,10 +92,188 @@ TEST(LinuxManagementSource, ProcessorFromTheKernelWithoutATable) {
     EXPECT_EQ(answers(source, "Select * from Win32_Processor", {"CurrentClockSpeed"}),
               (std::vector<std::string>{"CurrentClockSpeed=2400;"}))
         << "the base frequency, not the momentary one";
+
+    root.write("sys/devices/system/cpu/cpu0/cpufreq/base_frequency", "18446744073709551615\n");
+    source.connect(localMoniker());
+    EXPECT_EQ(answers(source, "Select * from Win32_Processor", {"CurrentClockSpeed"}),
+              (std::vector<std::string>{"CurrentClockSpeed=2096;"}))
+        << "a base frequency no processor has is no speed";
 }
 
 // This machine, whatever it has: the scan runs, and a machine that shows neither a firmware table
 // nor a udev record shows no memory modules (they are never made up from the memory total).
+// Each file the source reads, as a captured tree may hold it: what it shows read plainly, the
+// report line it shows with control characters in it, and the files a tree needs beside it to read
+// it.
+struct Reader {
+    std::string file;
+    std::string plain;
+    std::string withControls;
+    std::string shownWithControls;
+    std::vector<std::pair<std::string, std::string>> beside;
+};
+
+const std::vector<Reader>& readers() {
+    const std::string table =
+        testing::tableOf({{1, 1, std::string("\x01\x02\x00\x00", 4), {"Acme Tables", "T100"}}});
+    const std::string tableWithControls = testing::tableOf(
+        {{1, 1, std::string("\x01\x02\x00\x00", 4), {"Acme\r\nTables\x1B[2J", "T100"}}});
+    const std::string entryPoint = testing::entryPoint3(4096);
+    const std::string dmi = "sys/firmware/dmi/tables/";
+    static const std::vector<Reader> kReaders{
+        {dmi + "DMI",
+         table,
+         tableWithControls,
+         "System Manufacturer:Acme  Tables [2J\r\n",
+         {{dmi + "smbios_entry_point", entryPoint}}},
+        {dmi + "smbios_entry_point", entryPoint, "", "", {{dmi + "DMI", table}}},
+        {"run/udev/data/+dmi:id",
+         "E:MEMORY_ARRAY_MAX_CAPACITY=8589934592\nE:MEMORY_DEVICE_0_SIZE=1073741824\n"
+         "E:MEMORY_DEVICE_0_LOCATOR=DIMM A\n",
+         "E:MEMORY_DEVICE_0_SIZE=1073741824\nE:MEMORY_DEVICE_0_LOCATOR="
+         "DIMM\x0B\x0C\x7F\xC2\x85"
+         "A\r\n",
+         "Slots: DIMM    A ,\r\n",
+         {}},
+        {"sys/class/dmi/id/sys_vendor",
+         "Acme\n",
+         "Acme\rEvil\x1B[2J\n",
+         "System Manufacturer:Acme Evil [2J\r\n",
+         {}},
+        {"proc/meminfo",
+         "MemTotal: 2097152 kB\n",
+         "MemTotal: 2097152\x0B kB\n",
+         "Installed RAM: 0 MB\r\n",
+         {}},
+        {"proc/cpuinfo",
+         "model name\t: Acme CPU\ncpu MHz\t\t: 2000.000\n",
+         "model name\t: Acme\x1B[2J CPU\r\n",
+         "Processor: Acme [2J CPU\r\n",
+         {}},
+        {"sys/devices/system/cpu/cpu0/cpufreq/base_frequency",
+         "2400000\n",
+         "24\x0B"
+         "00000\n",
+         "Processor Speed: \r\n",
+         {{"proc/cpuinfo", "model name\t: Acme CPU\n"}}},
+        {"proc/sys/kernel/arch",
+         "aarch64\n",
+         "x86\x1B[2J\n",
+         "System Type: x86 [2J-based PC\r\n",
+         {}},
+    };
+    return kReaders;
+}
+
+// What a reader's file can be in a hostile tree, and whether it reads as the plain file, as a
+// missing one, or with its control characters as spaces.
+enum class ReadsAs { plain, missing, controls };
+
+// A tree at outer/tree, with the file one reader reads, laid out one way.
+struct HostileTree {
+    const CapturedRoot& outer;
+    std::filesystem::path file;  // under tree/
+    const Reader& reader;
+
+    std::filesystem::path at() const { return "tree" / file; }
+    // "../" as many times as it takes to climb from the file's folder to the tree's top.
+    std::string upToTheTop() const {
+        std::string up;
+        for (auto it = file.begin(); std::next(it) != file.end(); ++it) up += "../";
+        return up;
+    }
+    // Links the file to target, where (under the outer root) the plain file lies.
+    void linkTo(const std::filesystem::path& target, const std::filesystem::path& plainAt) const {
+        outer.write(plainAt, reader.plain);
+        outer.link(at(), target);
+    }
+};
+
+struct Layout {
+    const char* what;
+    ReadsAs readsAs;
+    void (*layOut)(const HostileTree& t);
+};
+
+const std::vector<Layout> kLayouts{
+    {"plain", ReadsAs::plain, [](const HostileTree& t) { t.outer.write(t.at(), t.reader.plain); }},
+    {"missing", ReadsAs::missing, [](const HostileTree&) {}},
+    {"a FIFO", ReadsAs::missing, [](const HostileTree& t) { t.outer.makeFifo(t.at()); }},
+    {"a directory", ReadsAs::missing,
+     [](const HostileTree& t) { std::filesystem::create_directories(t.outer.path() / t.at()); }},
+    {"a character device", ReadsAs::missing,
+     [](const HostileTree& t) { t.outer.makeZeroDevice(t.at()); }},
+    {"a socket", ReadsAs::missing, [](const HostileTree& t) { t.outer.makeSocket(t.at()); }},
+    {"an absolute link out of the tree", ReadsAs::missing,
+     [](const HostileTree& t) { t.linkTo(t.outer.path() / "outside", "outside"); }},
+    {"a link out of the tree through ..", ReadsAs::missing,
+     [](const HostileTree& t) { t.linkTo(t.upToTheTop() + "../outside", "outside"); }},
+    {"an absolute link inside the tree", ReadsAs::plain,
+     [](const HostileTree& t) { t.linkTo("/elsewhere/file", "tree/elsewhere/file"); }},
+    {"a relative link inside the tree", ReadsAs::plain,
+     [](const HostileTree& t) {
+         t.linkTo(t.upToTheTop() + "elsewhere/file", "tree/elsewhere/file");
+     }},
+    {"control characters", ReadsAs::controls,
+     [](const HostileTree& t) { t.outer.write(t.at(), t.reader.withControls); }},
+};
+
+// The report and the address of the tree laid out for one reader, checked to be 35 lines and
+// one, without a control character besides their line ends.
+std::string outputOf(const Reader& reader, const Layout& layout) {
+    CapturedRoot outer;
+    const std::vector<std::pair<std::string, std::string>> common{
+        {"sys/class/dmi/id/product_name", "Model 1\n"},
+        {"proc/meminfo", "MemTotal: 1048576 kB\n"},
+        {"proc/cpuinfo", "model name\t: Acme CPU\ncpu MHz\t\t: 1000.000\n"},
+    };
+    for (const auto& [file, contents] : common) {
+        if (file != reader.file) outer.write("tree/" + file, contents);
+    }
+    for (const auto& [file, contents] : reader.beside) outer.write("tree/" + file, contents);
+    layout.layOut({outer, reader.file, reader});
+
+    LinuxManagementSource source(outer.path() / "tree");
+    InventorySummary summary = summarizeInventory(source, "shop.test");
+    std::string output = summary.report + summary.lookupUrl + "\r\n";
+    std::size_t lines = 0;
+    for (std::size_t i = 0; i < output.size(); ++i) {
+        auto byte = static_cast<unsigned char>(output[i]);
+        bool lineEnd = output.compare(i, 2, "\r\n") == 0;
+        if (lineEnd) ++lines, ++i;
+        EXPECT_TRUE(lineEnd || (byte >= 0x20 && byte != 0x7F)) << "byte " << i << " of\n" << output;
+    }
+    EXPECT_EQ(lines, 36u) << output;
+    return output;
+}
+
+// Hostile trees: a special file reads as a missing one and is never waited on; a link resolves
+// inside the tree, where it keeps working; control characters become spaces.
+TEST(LinuxManagementSource, EachFileOfAHostileTree) {
+    for (const Reader& reader : readers()) {
+        const std::string plain = outputOf(reader, kLayouts[0]);
+        const std::string missing = outputOf(reader, kLayouts[1]);
+        EXPECT_NE(plain, missing) << reader.file << " is read";
+        for (const Layout& layout : kLayouts) {
+            if (layout.readsAs == ReadsAs::controls && reader.withControls.empty()) continue;
+            SCOPED_TRACE(reader.file + ": " + layout.what);
+            std::string output = outputOf(reader, layout);
+            switch (layout.readsAs) {
+                case ReadsAs::plain:
+                    EXPECT_EQ(output, plain);
+                    break;
+                case ReadsAs::missing:
+                    EXPECT_EQ(output, missing);
+                    break;
+                case ReadsAs::controls:
+                    EXPECT_NE(output.find("\r\n" + reader.shownWithControls), std::string::npos)
+                        << output;
+                    break;
+            }
+        }
+    }
+}
+
 TEST(LinuxManagementSource, ThisMachineScansWithoutInventingModules) {
     LinuxManagementSource source;
     InventorySummary summary = summarizeInventory(source, "shop.test");

@@ -157,19 +157,42 @@ TEST(SmbiosTable, ReadingStopsAtDamageAndAtTheEnd) {
 }
 
 TEST(SmbiosTable, StringsAndFieldsAreReadOnlyWhereTheyExist) {
+    // An 8-byte structure (header, then 01 02 00 03) with two strings.
     const std::string table =
-        tableOf({{1, 1, std::string("\x01\x02\x00\x07", 4), {"Acme  ", "X100"}}});
+        tableOf({{1, 0x0201, std::string("\x01\x02\x00\x03", 4), {"Acme  ", "X100"}}});
     auto structures = parse(entryPoint3(table.size()), table);
     ASSERT_EQ(structures.size(), 1u);
     const SmbiosStructure& s = structures[0];
-    EXPECT_EQ(s.string(4), "Acme  ") << "trailing blanks are the firmware's";
-    EXPECT_EQ(s.string(5), "X100");
-    EXPECT_EQ(s.string(6), std::nullopt) << "string number 0";
-    EXPECT_EQ(s.string(7), std::nullopt) << "a number past the last string";
-    EXPECT_EQ(s.string(8), std::nullopt) << "a field beyond the structure";
-    EXPECT_EQ(s.word(6), 0x0700);
-    EXPECT_EQ(s.word(7), std::nullopt);
-    EXPECT_EQ(s.qword(1), std::nullopt);
+    using Probe = std::optional<std::uint64_t>;
+    struct Case {
+        const char* what;
+        Probe got, expected;
+    };
+    const Case fields[] = {
+        {"the last byte", s.byte(7), 0x03},
+        {"a byte just past the end", s.byte(8), std::nullopt},
+        {"a word ending at the end", s.word(6), 0x0300},
+        {"a word across the end", s.word(7), std::nullopt},
+        {"a dword ending at the end", s.dword(4), 0x03000201},
+        {"a dword across the end", s.dword(5), std::nullopt},
+        {"a qword of the whole structure", s.qword(0), 0x0300020102010801},
+        {"a qword across the end", s.qword(1), std::nullopt},
+        {"an offset far past the end", s.word(0xFFFF), std::nullopt},
+    };
+    for (const Case& c : fields) EXPECT_EQ(c.got, c.expected) << c.what;
+
+    struct StringCase {
+        const char* what;
+        std::optional<std::string_view> got, expected;
+    };
+    const StringCase strings[] = {
+        {"the first string, its trailing blanks the firmware's", s.string(4), "Acme  "},
+        {"the last string", s.string(5), "X100"},
+        {"string number 0", s.string(6), std::nullopt},
+        {"the number after the last string", s.string(7), std::nullopt},
+        {"a field just past the end", s.string(8), std::nullopt},
+    };
+    for (const StringCase& c : strings) EXPECT_EQ(c.got, c.expected) << c.what;
 }
 
 // The objects one hand-made structure gives, or none.
@@ -240,27 +263,36 @@ TEST(SmbiosFacts, ModuleSizesAndSpeedsInEveryEncoding) {
         << "an empty socket";
 }
 
-TEST(SmbiosFacts, OnlySystemMemoryCounts) {
+TEST(SmbiosFacts, ModulesOfOtherMemoryDoNotCount) {
     auto modules =
         objectsOf({memoryArray(0x10, 0x03, 0x00400000, 0), memoryArray(0x11, 0x04, 0x1000, 0),
+                   memoryArray(0x12, 0x05, 0x1000, 0), memoryArray(0x13, 0x02, 0x1000, 0),
                    memoryDevice(0x20, 0x10, 0x0400, 0, 0, 0, 0x28),
                    memoryDevice(0x21, 0x11, 0x0001, 0, 0, 0, 0x28),   // video memory
-                   memoryDevice(0x22, 0x99, 0x0800, 0, 0, 0, 0x28)},  // its array is nowhere
+                   memoryDevice(0x22, 0x12, 0x0002, 0, 0, 0, 0x28),   // flash memory
+                   memoryDevice(0x23, 0x13, 0x0200, 0, 0, 0, 0x28),   // its use unknown
+                   memoryDevice(0x24, 0x99, 0x0800, 0, 0, 0, 0x28)},  // its array is nowhere
                   ManagementClass::PhysicalMemory);
-    ASSERT_EQ(modules.size(), 2u);
+    ASSERT_EQ(modules.size(), 3u);
     EXPECT_EQ(modules[0].read("Capacity"), "1073741824");
-    EXPECT_EQ(modules[1].read("Capacity"), "2147483648");
+    EXPECT_EQ(modules[1].read("Capacity"), "536870912");
+    EXPECT_EQ(modules[2].read("Capacity"), "2147483648");
 
+    // Every array is answered for, with its use, as Windows answers; the scan picks the system
+    // memory ones.
     auto arrays = objectsOf(
         {memoryArray(0x10, 0x03, 0x00400000, 0), memoryArray(0x11, 0x04, 0x1000, 0),
-         memoryArray(0x12, 0x03, 0x80000000, 1ull << 41), memoryArray(0x13, 0x03, 0xFFFFFFFE, 0)},
+         memoryArray(0x12, 0x03, 0x80000000, 1ull << 41), memoryArray(0x13, 0x05, 0xFFFFFFFE, 0)},
         ManagementClass::PhysicalMemoryArray);
-    ASSERT_EQ(arrays.size(), 3u);
+    ASSERT_EQ(arrays.size(), 4u);
     EXPECT_EQ(arrays[0].read("MaxCapacity"), 0x00400000);
     EXPECT_EQ(arrays[0].read("MemoryDevices"), 4);
     EXPECT_TRUE(arrays[0].read("Manufacturer").isNull());
-    EXPECT_EQ(arrays[1].read("MaxCapacity"), 2147483648.0) << "2 TB in kilobytes, as a real";
-    EXPECT_EQ(arrays[2].read("MaxCapacity"), 4294967294.0) << "never a negative integer";
+    EXPECT_EQ(arrays[0].read("Use"), 3);
+    EXPECT_EQ(arrays[1].read("Use"), 4) << "video memory";
+    EXPECT_EQ(arrays[2].read("MaxCapacity"), 2147483648.0) << "2 TB in kilobytes, as a real";
+    EXPECT_EQ(arrays[3].read("MaxCapacity"), 4294967294.0) << "never a negative integer";
+    EXPECT_EQ(arrays[3].read("Use"), 5) << "flash memory";
 }
 
 TEST(SmbiosFacts, MemoryTypeCodesAreTheOnesWindowsReports) {

@@ -54,6 +54,7 @@ TEST(UdevMemoryRecord, OnlyInstalledVolatileModulesInNumberOrder) {
         "E:MEMORY_DEVICE_6_SIZE=99999999999999999999999\nE:MEMORY_DEVICE_6_LOCATOR=overflow\n"
         "E:MEMORY_DEVICE_7_SIZE=512\nE:MEMORY_DEVICE_7_TYPE=Something New\n"
         "E:MEMORY_DEVICE_7_LOCATOR=new type\n"
+        "E:MEMORY_DEVICE_9_SIZE=1024x\nE:MEMORY_DEVICE_9_LOCATOR=junk after the size\n"
         "E:MEMORY_DEVICE_99999999999999999999_SIZE=1\nE:MEMORY_DEVICE_=1\nE:MEMORY_DEVICE_8=1\n"
         "E:NO_EQUALS\nS:MEMORY_DEVICE_1_SIZE=1\nE:MEMORY_DEVICE_1_LOCATOR\n");
     EXPECT_EQ(locators(facts), (std::vector<std::string>{"two", "new type", "ten"}));
@@ -63,16 +64,54 @@ TEST(UdevMemoryRecord, OnlyInstalledVolatileModulesInNumberOrder) {
     EXPECT_TRUE(modules[0].read("Speed").isNull());
 }
 
-TEST(UdevMemoryRecord, ArrayCapacityInKilobytes) {
+// A number the record states as anything but plain digits, or a speed no module has, is no value.
+TEST(UdevMemoryRecord, ModuleSpeeds) {
+    const PropertyValue null = PropertyValue::null();
+    const std::vector<std::pair<std::string, PropertyValue>> cases{
+        {"2666", 2666},       {"0", null},
+        {"2666x", null},      {" 2666", null},
+        {"-2666", null},      {"2147483647", 2147483647},
+        {"2147483648", null}, {"18446744073709551615", null},
+    };
+    for (const auto& [speed, expected] : cases) {
+        MachineFacts facts =
+            factsOf("E:MEMORY_DEVICE_0_SIZE=1024\nE:MEMORY_DEVICE_0_SPEED_MTS=" + speed + "\n");
+        ASSERT_EQ(facts.objects(ManagementClass::PhysicalMemory).size(), 1u) << speed;
+        EXPECT_EQ(facts.objects(ManagementClass::PhysicalMemory)[0].read("Speed"), expected)
+            << speed;
+    }
+}
+
+// The sockets are the device entries that are memory slots: systemd's own count takes in the flash
+// and ROM chips too.
+TEST(UdevMemoryRecord, ArrayCapacityAndSlots) {
     struct Case {
         std::string record;
         PropertyValue capacity, devices;
     };
     const PropertyValue null = PropertyValue::null();
+    const std::string sixSocketsAndARomChip =
+        "E:MEMORY_ARRAY_MAX_CAPACITY=206158430208\n"
+        "E:MEMORY_DEVICE_0_SIZE=2097152\nE:MEMORY_DEVICE_0_TYPE=Flash\n"
+        "E:MEMORY_DEVICE_0_LOCATOR=SYSTEM ROM\n"
+        "E:MEMORY_DEVICE_1_SIZE=4294967296\nE:MEMORY_DEVICE_1_TYPE=DDR3\n"
+        "E:MEMORY_DEVICE_1_LOCATOR=DIMM 1\n"
+        "E:MEMORY_DEVICE_2_PRESENT=0\nE:MEMORY_DEVICE_2_TYPE=DDR3\n"
+        "E:MEMORY_DEVICE_3_SIZE=4294967296\nE:MEMORY_DEVICE_3_TYPE=DDR3\n"
+        "E:MEMORY_DEVICE_3_LOCATOR=DIMM 3\n"
+        "E:MEMORY_DEVICE_4_PRESENT=0\nE:MEMORY_DEVICE_4_TYPE=Unknown\n"
+        "E:MEMORY_DEVICE_5_PRESENT=0\nE:MEMORY_DEVICE_5_LOCATOR=DIMM 5\n"
+        "E:MEMORY_DEVICE_6_PRESENT=0\nE:MEMORY_DEVICE_6_TYPE=Something New\n"
+        "E:MEMORY_ARRAY_NUM_DEVICES=7\n";
     const std::vector<Case> cases{
-        {"E:MEMORY_ARRAY_MAX_CAPACITY=34359738368\nE:MEMORY_ARRAY_NUM_DEVICES=2\n", 33554432, 2},
-        {"E:MEMORY_ARRAY_MAX_CAPACITY=4398046511104\n", 4294967296.0, null},
-        {"E:MEMORY_ARRAY_MAX_CAPACITY=1536\nE:MEMORY_ARRAY_NUM_DEVICES=x\n", 1.5, null},
+        {sixSocketsAndARomChip, 201326592, 6},
+        {"E:MEMORY_ARRAY_MAX_CAPACITY=34359738368\nE:MEMORY_ARRAY_NUM_DEVICES=2\n"
+         "E:MEMORY_DEVICE_0_SIZE=1024\nE:MEMORY_DEVICE_1_PRESENT=0\n",
+         33554432, 2},
+        {"E:MEMORY_ARRAY_MAX_CAPACITY=4398046511104\nE:MEMORY_ARRAY_NUM_DEVICES=2\n", 4294967296.0,
+         null},
+        {"E:MEMORY_ARRAY_MAX_CAPACITY=1536\nE:MEMORY_DEVICE_0_SIZE=1024\n", 1.5, 1},
+        {"E:MEMORY_ARRAY_MAX_CAPACITY=1024x\nE:MEMORY_DEVICE_0_SIZE=1024\n", null, 1},
         {"E:MEMORY_ARRAY_LOCATION=System Board Or Motherboard\n", null, null},
         {"E:MEMORY_ARRAY_MAX_CAPACITY=1024\nE:MEMORY_ARRAY_MAX_CAPACITY=2048\n", 2, null},
     };
@@ -83,7 +122,11 @@ TEST(UdevMemoryRecord, ArrayCapacityInKilobytes) {
         EXPECT_EQ(array.read("MaxCapacity"), c.capacity) << c.record;
         EXPECT_EQ(array.read("MemoryDevices"), c.devices) << c.record;
         EXPECT_TRUE(array.read("Manufacturer").isNull());
+        EXPECT_TRUE(array.read("Use").isNull()) << "the record does not say";
     }
+    EXPECT_EQ(locators(factsOf(sixSocketsAndARomChip)),
+              (std::vector<std::string>{"DIMM 1", "DIMM 3"}))
+        << "the two installed modules, not the ROM chip";
 }
 
 TEST(UdevMemoryRecord, ValuesBecomeUtf8AndKeepTheirBytes) {

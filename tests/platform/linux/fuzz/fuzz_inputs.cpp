@@ -45,6 +45,7 @@ void readAll(const MachineFacts& facts) {
                                               "SystemType",
                                               "MaxCapacity",
                                               "MemoryDevices",
+                                              "Use",
                                               "Capacity",
                                               "MemoryType",
                                               "Speed",
