@@ -6,6 +6,7 @@
 
 #include "app/report_json.h"
 #include "app/version.h"
+#include "inventory/control_characters.h"
 #include "inventory/failure.h"
 #include "inventory/inventory_summary.h"
 
@@ -37,15 +38,6 @@ void writeHelp(std::ostream& s, const ReportSources& sources) {
          "\n"
          "Exit status: 0 when the report was printed, 1 when the facts could not be read,\n"
          "2 when the command line is wrong.\n";
-}
-
-// A failure's text on one line, whatever the firmware strings inside it hold.
-std::string oneLine(std::string_view text) {
-    std::string line(text);
-    for (char& c : line) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
-    }
-    return line;
 }
 
 struct Options {
@@ -110,7 +102,7 @@ int runReportCommand(std::span<const std::string> args, const ReportSources& sou
     try {
         options = parseOptions(args, sources);
     } catch (const Misuse& misuse) {
-        err << kProgram << ": " << oneLine(misuse.what()) << "\n";
+        err << kProgram << ": " << controlsAsSpaces(misuse.what()) << "\n";
         writeUsage(err, sources);
         err << "Try '" << kProgram << " --help' for more information.\n";
         return kReportMisused;
@@ -132,7 +124,7 @@ int runReportCommand(std::span<const std::string> args, const ReportSources& sou
 }
 
 int reportFailure(const std::exception& failure, std::ostream& err) {
-    err << kProgram << ": " << oneLine(failure.what()) << "\n";
+    err << kProgram << ": " << controlsAsSpaces(failure.what()) << "\n";
     return kReportFailed;
 }
 

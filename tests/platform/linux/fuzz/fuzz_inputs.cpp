@@ -38,7 +38,10 @@ void repairChecksums(std::vector<std::uint8_t>& entry) {
     }
 }
 
-void readAll(const MachineFacts& facts) {
+std::string readAll(const MachineFacts& facts) {
+    static const char* const kClasses[] = {
+        "ComputerSystem", "PhysicalMemoryArray",   "PhysicalMemory", "Processor",
+        "Bios",           "ComputerSystemProduct", "Baseboard"};
     static const char* const kProperties[] = {"Manufacturer",
                                               "Model",
                                               "TotalPhysicalMemory",
@@ -57,16 +60,26 @@ void readAll(const MachineFacts& facts) {
                                               "IdentifyingNumber",
                                               "Version",
                                               "Product"};
-    for (const auto& objects : facts.classes) {
-        for (const auto& object : objects) {
-            for (const char* property : kProperties) (void)valueText(object.read(property));
+    std::string read;
+    for (std::size_t c = 0; c < facts.classes.size(); ++c) {
+        for (const auto& object : facts.classes[c]) {
+            read += kClasses[c];
+            char separator = ':';
+            for (const char* property : kProperties) {
+                const PropertyValue value = object.read(property);
+                if (value.isNull() || value.isEmpty()) continue;
+                read += separator + std::string(" ") + property + "=" + valueText(value);
+                separator = ';';
+            }
+            read += "\n";
         }
     }
+    return read;
 }
 
 }  // namespace
 
-void readSmbiosInput(std::span<const std::uint8_t> input) {
+std::string readSmbiosInput(std::span<const std::uint8_t> input) {
     // Separate buffers of exactly their size, so that a read past either one is caught.
     std::size_t entryLength = std::min(input.size(), kTableOffset);
     std::vector<std::uint8_t> entry(input.begin(), input.begin() + static_cast<long>(entryLength));
@@ -74,14 +87,14 @@ void readSmbiosInput(std::span<const std::uint8_t> input) {
     repairChecksums(entry);
     MachineFacts facts;
     linux_os::addSmbiosFacts(linux_os::parseSmbiosTable(entry, table), facts);
-    readAll(facts);
+    return readAll(facts);
 }
 
-void readUdevInput(std::span<const std::uint8_t> input) {
+std::string readUdevInput(std::span<const std::uint8_t> input) {
     std::string record(input.begin(), input.end());
     MachineFacts facts;
     linux_os::addUdevMemoryFacts(record, facts);
-    readAll(facts);
+    return readAll(facts);
 }
 
 }  // namespace quarvel::testing
