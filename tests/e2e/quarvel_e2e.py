@@ -87,10 +87,12 @@ class Session:
     # --- the surroundings
 
     def start_x_server(self):
+        # -noreset: without it the server resets whenever its last client leaves, and a program
+        # that connects while the window poller has just left finds no display.
         read_end, write_end = os.pipe()
         xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-dpi", "96",
-             "-nolisten", "tcp"], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+             "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL)
         os.close(write_end)
         self.processes.append(xvfb)
@@ -144,7 +146,11 @@ class Session:
         self.program = subprocess.Popen(
             [program or self.args.quarvel], env=dict(self.env, PATH=self.program_path), stdout=open(self.path("quarvel.out"), "w"),
             stderr=subprocess.STDOUT)
-        return self.window(NOTICE_SIZE, "the notice", timeout=60)
+        def notice():
+            check(self.program.poll() is None,
+                  f"the program ended with status {self.program.returncode} before its notice")
+            return (self.find(NOTICE_SIZE) or [None])[0]
+        return wait_for("the notice", notice, timeout=60)
 
     def path(self, name):
         return os.path.join(self.work, name)
