@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
+#include "forms/window.h"
 #include "inventory/management_source.h"
 #include "inventory/property_value.h"
 #include "inventory/sys_inventory.h"
-#include "forms/window.h"
 
 namespace quarvel {
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "app/retailer_host.h"
+#include "forms/quarvel_forms.h"
 #include "platform/qt/qt_toolkit.h"
 #include "tests/inventory/typical_machine.h"
-#include "forms/quarvel_forms.h"
 
 int main(int /*argc*/, char** argv) {
     quarvel::qt::QtToolkit toolkit(argv[0]);

@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "inventory/inventory_summary.h"
-#include "tests/inventory/scripted_management_source.h"
-#include "tests/inventory/typical_machine.h"
-#include "tests/forms/recording_toolkit.h"
 #include "forms/program.h"
 #include "forms/quarvel_forms.h"
+#include "inventory/inventory_summary.h"
+#include "tests/forms/recording_toolkit.h"
+#include "tests/inventory/scripted_management_source.h"
+#include "tests/inventory/typical_machine.h"
 
 namespace quarvel::testing {
 
