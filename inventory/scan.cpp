@@ -17,9 +17,9 @@ constexpr double kUnit = 1024;
 constexpr double kBytesPerGigabyte = kUnit * kUnit * kUnit;
 constexpr double kKilobytesPerGigabyte = kUnit * kUnit;
 constexpr double kBytesPerMegabyte = kUnit * kUnit;
-// The uses of a memory array (Win32_PhysicalMemoryArray "Use") that are not the machine's memory:
-// video memory, flash memory, non-volatile RAM and cache memory.
-constexpr std::array<std::int32_t, 4> kOtherMemoryUses{4, 5, 6, 7};
+// The uses of a memory array that are not the machine's memory: video memory, flash memory,
+// non-volatile RAM and cache memory.
+constexpr std::array<double, 4> kOtherMemoryUses{4, 5, 6, 7};
 
 // Every value the scan takes from the management service passes here: a text's control characters
 // become spaces, so that no firmware or driver string can reshape what is shown or copied.
@@ -29,13 +29,12 @@ PropertyValue readProperty(const ManagementObject& object, std::string_view name
     return value;
 }
 
-// What the scan has gathered so far: the record, the module rows, and the system memory arrays'
-// capacities and sockets, which add up.
+// What the scan has gathered so far: the record, the module rows, and how many system memory
+// arrays have added their capacities and sockets to the record's.
 struct ScanState {
     SysInventory& record;
     std::vector<MemoryModule>& modules;
     int systemArrays = 0;
-    std::optional<double> arrayKilobytes;  // of the system arrays that state their capacity
 };
 
 // A property copied into a field as it is.
@@ -68,15 +67,11 @@ void apply(const Gigabytes& step, const ManagementObject& object, SysInventory& 
     }
 }
 
-// An array holds system memory unless its "Use" names memory of another kind. System memory (3)
-// counts, and so does a use that tells nothing (null, reserved, other, unknown): a machine whose
-// one array does not state its use still shows its memory.
-bool holdsSystemMemory(const PropertyValue& use) {
-    std::optional<double> code;
-    if (const std::int32_t* integer = use.integer()) code = *integer;
-    if (const double* real = use.real()) code = *real;
-    return !code || std::find(kOtherMemoryUses.begin(), kOtherMemoryUses.end(), *code) ==
-                        kOtherMemoryUses.end();
+// The code of an array's "Use"; nothing where it states none.
+std::optional<double> useCode(const PropertyValue& use) {
+    if (const std::int32_t* integer = use.integer()) return *integer;
+    if (const double* real = use.real()) return *real;
+    return std::nullopt;
 }
 
 // A number a value holds, read as divide reads it; nothing for null.
@@ -102,12 +97,12 @@ PropertyValue addedCounts(const PropertyValue& a, const PropertyValue& b) {
 // The machine's memory is that of all its system memory arrays: their capacities and sockets add
 // up. Arrays of other memory (flash, video, cache) do not count.
 void readMemoryArray(const ManagementObject& object, ScanState& state) {
-    if (!holdsSystemMemory(readProperty(object, "Use"))) return;
+    if (!holdsSystemMemory(useCode(readProperty(object, "Use")))) return;
     if (auto kilobytes = numberIn(readProperty(object, "MaxCapacity"))) {
-        state.arrayKilobytes = state.arrayKilobytes.value_or(0) + *kilobytes;
-        state.record.maxCapacity = *state.arrayKilobytes;
-        PropertyValue gigabytes = round2(*state.arrayKilobytes / kKilobytesPerGigabyte);
-        state.record.maxGB = *gigabytes.real();
+        // The record's capacity starts empty, which reads as 0.
+        const double total = *numberIn(state.record.maxCapacity) + *kilobytes;
+        state.record.maxCapacity = total;
+        state.record.maxGB = *round2(total / kKilobytesPerGigabyte).real();
     }
     PropertyValue sockets = readProperty(object, "MemoryDevices");
     state.record.memDevices =
@@ -170,7 +165,7 @@ const std::array<InventoryQuery, 7> kQueries{{
 
 std::vector<MemoryModule> scanInventory(ManagementSource& source, SysInventory& record) {
     std::vector<MemoryModule> modules;
-    ScanState state{record, modules, 0, std::nullopt};
+    ScanState state{record, modules};
     source.connect(localMoniker());
     for (const InventoryQuery& query : kQueries) {
         source.query(std::string(query.wql), [&](const ManagementObject& object) {
@@ -181,6 +176,11 @@ std::vector<MemoryModule> scanInventory(ManagementSource& source, SysInventory& 
         });
     }
     return modules;
+}
+
+bool holdsSystemMemory(std::optional<double> use) {
+    return !use || std::find(kOtherMemoryUses.begin(), kOtherMemoryUses.end(), *use) ==
+                       kOtherMemoryUses.end();
 }
 
 }  // namespace quarvel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "inventory/management_source.h"
@@ -10,5 +11,10 @@ namespace quarvel {
 // Connects to the management service, runs the inventory queries in order and fills record.
 // Returns one row per memory module, in the service's order.
 std::vector<MemoryModule> scanInventory(ManagementSource& source, SysInventory& record);
+
+// Whether a memory array of this use (Win32_PhysicalMemoryArray "Use") holds the machine's memory:
+// every use but video, flash, non-volatile RAM and cache memory (4 to 7). An array that does not
+// state its use counts, so a machine whose one array says nothing still shows its memory.
+bool holdsSystemMemory(std::optional<double> use);
 
 }  // namespace quarvel

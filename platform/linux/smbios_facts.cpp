@@ -1,23 +1,19 @@
 #include "platform/linux/smbios_facts.h"
 
-#include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
 
+#include "inventory/scan.h"
 #include "platform/linux/firmware_text.h"
 #include "platform/linux/memory_types.h"
 
 namespace quarvel::linux_os {
 namespace {
 
-constexpr std::uint8_t kMemoryArray = 16;  // Physical Memory Array structure type
-// Physical Memory Array, Use: the memory of other kinds than the machine's (video, flash,
-// non-volatile RAM, cache).
-constexpr std::array<std::uint8_t, 4> kOtherMemoryUses{0x04, 0x05, 0x06, 0x07};
+constexpr std::uint8_t kMemoryArray = 16;         // Physical Memory Array structure type
 constexpr std::uint8_t kCentralProcessor = 0x03;  // Processor, Processor Type
 constexpr std::uint8_t kSocketPopulated = 0x40;   // Processor, Status
 constexpr std::uint32_t kUseExtendedCapacity = 0x80000000;
@@ -128,8 +124,7 @@ bool isInstalledSystemModule(const SmbiosStructure& s, const ArrayUses& arrayUse
     auto array = arrayUses.find(*arrayHandle);
     if (array == arrayUses.end()) return true;
     const std::optional<std::uint8_t>& use = array->second;
-    return !use || std::find(kOtherMemoryUses.begin(), kOtherMemoryUses.end(), *use) ==
-                       kOtherMemoryUses.end();
+    return holdsSystemMemory(use ? std::optional<double>(*use) : std::nullopt);
 }
 
 bool isPopulatedCentralProcessor(const SmbiosStructure& s, const ArrayUses&) {
