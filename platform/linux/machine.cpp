@@ -10,12 +10,12 @@
 
 namespace quarvel::linux_os {
 
-Machine::Machine() {
+Machine::Machine(CutNotice notice) : notice_(std::move(notice)) {
     applyUserRegionalSettings();
 }
 
 std::unique_ptr<ManagementSource> Machine::open() const {
-    return std::make_unique<LinuxManagementSource>();
+    return std::make_unique<LinuxManagementSource>(notice_);
 }
 
 std::unique_ptr<ManagementSource> Machine::openCapturedTree(const std::string& root) const {
@@ -35,7 +35,7 @@ std::unique_ptr<ManagementSource> Machine::openCapturedTree(const std::string& r
         throw Failure("--root " + root +
                       ": holds none of sys/, proc/ and run/, so no machine can be read there");
     }
-    return std::make_unique<LinuxManagementSource>(root);
+    return std::make_unique<LinuxManagementSource>(root, notice_);
 }
 
 }  // namespace quarvel::linux_os

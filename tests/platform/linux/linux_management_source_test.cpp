@@ -131,9 +131,9 @@ const std::vector<Reader>& readers() {
          "E:MEMORY_ARRAY_MAX_CAPACITY=8589934592\nE:MEMORY_DEVICE_0_SIZE=1073741824\n"
          "E:MEMORY_DEVICE_0_LOCATOR=DIMM A\n",
          "E:MEMORY_DEVICE_0_SIZE=1073741824\nE:MEMORY_DEVICE_0_LOCATOR="
-         "DIMM\x0B\x0C\x7F\xC2\x85"
+         "DIMM\x0B\x0C\x7F\xC2\x85\r"
          "A\r\n",
-         "Slots: DIMM    A ,\r\n",
+         "Slots: DIMM     A,\r\n",
          {}},
         {"sys/class/dmi/id/sys_vendor",
          "Acme\n",
