@@ -7,6 +7,9 @@
   devices      a 16 MiB firmware table of minimal memory modules, about a million
   arrays       a 16 MiB firmware table of header-only memory arrays, about 2.8 million
   strings      a 16 MiB firmware table of one system structure with two 8 MiB strings
+  largest      a 16 MiB firmware table with more processors, memory arrays, memory modules and
+               boards than the program keeps, each with strings longer than it keeps, then
+               header-only structures; proc/cpuinfo as for processors
   udev         a 1 MiB udev record of minimal memory modules, and no firmware table
   links        sys/class/dmi/id files behind chains of 40 links, each target as long as a link
                holds and made of "a/../" steps
@@ -60,6 +63,22 @@ def processor(i):
     return structure(4, i, bytes(fields))
 
 
+def long_processor(i):
+    fields = bytearray(processor(i)[4:0x1A])
+    fields[0x07 - 4] = 1  # manufacturer, string 1
+    fields[0x10 - 4] = 2  # version, string 2
+    return structure(4, i, bytes(fields), [b"P" * 300, b"V" * 300])
+
+
+def largest(i):
+    kinds = [long_processor, lambda i: structure(16, i, b"\x03\x03\x03" + b"\xff" * 12),
+             lambda i: module(i, b"L" * 300),
+             lambda i: structure(2, i, b"\x01\x02", [b"B" * 300, b"N" * 300])]
+    if i < 4 * 4100:
+        return kinds[i % 4](i)
+    return structure(126, i, b"")
+
+
 def module(i, locator=b""):
     fields = struct.pack("<HHHHH", 0x1000, 0xFFFE, 64, 64, 8192)
     if not locator:
@@ -82,8 +101,8 @@ def table(root, data):
 
 def lay_out(kind, root):
     write(root, "proc/meminfo", b"MemTotal:       16318444 kB\n")
-    if kind == "processors":
-        table(root, fill(processor))
+    if kind in ("processors", "largest"):
+        table(root, fill(processor if kind == "processors" else largest))
         half = FILE_LIMIT // 2 - 32
         write(root, "proc/cpuinfo", b"vendor_id\t: " + b"V" * half + b"\nmodel name\t: " +
               b"M" * half + b"\n")
