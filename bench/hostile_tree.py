@@ -10,7 +10,7 @@
   largest      a 16 MiB firmware table with more processors, memory arrays, memory modules and
                boards than the program keeps, each with strings longer than it keeps, then
                header-only structures; proc/cpuinfo as for processors
-  udev         a 1 MiB udev record of minimal memory modules, and no firmware table
+  udev         a 4 MiB udev record of memory modules with long locators, and no firmware table
   links        sys/class/dmi/id files behind chains of 40 links, each target as long as a link
                holds and made of "a/../" steps
 
@@ -21,7 +21,8 @@ import struct
 import sys
 
 TABLE_LIMIT = 16 << 20  # the most of the firmware table the program reads
-FILE_LIMIT = 1 << 20  # the most of proc/cpuinfo and the udev record it reads
+FILE_LIMIT = 1 << 20  # the most of proc/cpuinfo it reads
+UDEV_LIMIT = 4 << 20  # the most of the udev record it reads
 
 
 def entry_point(table_length):
@@ -118,8 +119,8 @@ def lay_out(kind, root):
     elif kind == "udev":
         lines, size, i = [], 0, 0
         while True:
-            line = b"E:MEMORY_DEVICE_%d_SIZE=1\n" % i
-            if size + len(line) > FILE_LIMIT:
+            line = b"E:MEMORY_DEVICE_%d_SIZE=1\nE:MEMORY_DEVICE_%d_LOCATOR=%s\n" % (i, i, b"L" * 300)
+            if size + len(line) > UDEV_LIMIT:
                 break
             lines.append(line)
             size += len(line)
