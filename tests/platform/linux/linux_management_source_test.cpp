@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -433,11 +434,13 @@ TEST(LinuxManagementSource, BoundsKeepTheFirstAndSayEachCutOnce) {
                                      [&](const std::string& cut) { said.push_back(cut); });
         source.connect(localMoniker());
         std::size_t kept = 0;
+        std::size_t longestName = 0;
         source.query("Select * from " + c.objectClass, [&](const ManagementObject& object) {
             ++kept;
-            EXPECT_LE(valueText(object.read("Name")).size(), kTextLimit);
+            longestName = std::max(longestName, valueText(object.read("Name")).size());
         });
         EXPECT_EQ(kept, c.kept);
+        EXPECT_LE(longestName, kTextLimit);
         EXPECT_EQ(said, c.said);
     }
 }
