@@ -1,5 +1,9 @@
 #include "platform/linux/machine.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -29,6 +33,10 @@ std::unique_ptr<ManagementSource> Machine::openCapturedTree(const std::string& r
     }
     if (type != std::filesystem::file_type::directory) {
         throw Failure("--root " + root + ": not a directory");
+    }
+    if (::faccessat(AT_FDCWD, root.c_str(), X_OK, AT_EACCESS) != 0) {  // nothing in it opens
+        throw Failure("--root " + root +
+                      ": cannot be read: " + std::generic_category().message(errno));
     }
     if (!isDirectoryUnder(root, "sys") && !isDirectoryUnder(root, "proc") &&
         !isDirectoryUnder(root, "run")) {
