@@ -193,11 +193,7 @@ TEST(QuarvelReport, TreesWithNothingToRead) {
 TEST(QuarvelReport, ACutIsSaidOnceAndTheReportKeepsWhatWasRead) {
     std::vector<testing::Structure> modules;
     for (std::size_t i = 0; i <= linux_os::kObjectLimit; ++i) {
-        modules.push_back({17,
-                           static_cast<std::uint16_t>(i),
-                           testing::le(0xFFFE, 2) + testing::le(0xFFFE, 2) + testing::le(64, 4) +
-                               testing::le(1024, 2),
-                           {}});
+        modules.push_back(testing::minimalMemoryDevice(static_cast<std::uint16_t>(i)));
     }
     const std::string table = testing::tableOf(modules);
     CapturedRoot root;

@@ -298,11 +298,7 @@ void writeTable(const CapturedRoot& root, std::size_t count,
 }
 
 testing::Structure module(std::size_t i) {
-    return {
-        17,
-        static_cast<std::uint16_t>(i),
-        testing::le(0xFFFE, 2) + testing::le(0xFFFE, 2) + testing::le(64, 4) + testing::le(1024, 2),
-        {}};
+    return testing::minimalMemoryDevice(static_cast<std::uint16_t>(i));
 }
 
 testing::Structure processor(std::size_t i) {
@@ -330,13 +326,10 @@ std::string udevRecord(std::size_t count) {
 }
 
 const std::vector<BoundCase>& boundCases() {
-    const std::string limit = std::to_string(kObjectLimit);
-    auto tooMany = [&](const std::string& objects) {
-        return "more than " + limit + " " + objects + ": only the first " + limit + " are read";
+    auto tooMany = [](const std::string& objects) {
+        return "more than 4096 " + objects + ": only the first 4096 are read";
     };
-    const std::string textsCut = "texts longer than " + std::to_string(kTextLimit) +
-                                 " bytes: only their first " + std::to_string(kTextLimit) +
-                                 " bytes are read";
+    const std::string textsCut = "texts longer than 256 bytes: only their first 256 bytes are read";
     const std::string longName = "model name\t: " + std::string(5000, 'M') + "\n";
     static const std::vector<BoundCase> kCases{
         {"memory devices at the bound",
