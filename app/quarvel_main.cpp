@@ -13,7 +13,8 @@
 int main(int /*argc*/, char** argv) {
     using namespace quarvel;
     try {
-        const linux_os::Machine machine;
+        const linux_os::Machine machine(
+            [](const std::string& cut) { std::cerr << "quarvel: " << cut << "\n"; });
         const auto source = machine.open();
         qt::QtToolkit toolkit(argv[0]);
         return runQuarvel(toolkit, {*source, std::string(kRetailerHost)});

@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
         const win32::Machine machine;
         const ReportSources sources{[&] { return machine.open(); }, {}};
 #else
-        const linux_os::Machine machine;
+        const linux_os::Machine machine(
+            [](const std::string& cut) { std::cerr << "quarvel-report: " << cut << "\n"; });
         const ReportSources sources{
             [&] { return machine.open(); },
             [&](const std::string& root) { return machine.openCapturedTree(root); }};

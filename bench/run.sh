@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Measures the Linux scan: Google Benchmark of a full scan of captured machines, then the whole
-# quarvel-report process against dmidecode decoding the same table (hyperfine).
+# quarvel-report process against dmidecode decoding the same table (hyperfine), then its time and
+# peak memory on the largest trees of each kind it reads (/usr/bin/time -v; the goal: under 2 s
+# and 256 MiB each, with or without --json).
 #   bench/run.sh [DUMP...]   by default the smallest and the largest of the captured tables
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,4 +29,16 @@ for dump in "$@"; do
     hyperfine -N --warmup 50 --runs 1000 \
         "build/default/app/quarvel-report --root $root" \
         "dmidecode --from-dump $dump -t 0,1,2,4,16,17"
+done
+
+for kind in processors modules devices arrays strings udev links largest; do
+    rm -rf "${root:?}"/*
+    python3 bench/hostile_tree.py "$kind" "$root"
+    for json in "" --json; do
+        /usr/bin/time -v build/default/app/quarvel-report $json --root "$root" 2>&1 >/dev/null |
+            awk -v tree="$kind ${json:-text}" '
+                /Elapsed \(wall clock\)/ { wall = $NF }
+                /Maximum resident set size/ { peak = $NF }
+                END { printf "%-22s %s wall, %d KiB peak\n", tree, wall, peak }'
+    done
 done

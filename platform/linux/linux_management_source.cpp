@@ -15,8 +15,13 @@
 namespace quarvel::linux_os {
 namespace {
 
+// The most read of each file: far more than a real machine's (its firmware table and udev record
+// hold tens of kilobytes, a few hundred on the largest servers). Of proc/cpuinfo and proc/meminfo
+// only the first lines are read, so their bound cuts nothing that is read.
 constexpr std::size_t kEntryPointLimit = 64;
 constexpr std::size_t kTableLimit = 16 << 20;
+constexpr std::size_t kUdevRecordLimit = 4 << 20;
+constexpr std::size_t kKernelFileLimit = 1 << 20;
 
 Bytes bytesOf(const std::string& s) {
     return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
@@ -28,6 +33,20 @@ PropertyValue textOrNull(const std::optional<std::string>& text) {
 
 PropertyValue megahertzOrNull(std::optional<std::uint64_t> mhz) {
     return mhz && *mhz != 0 ? unsignedNumber(*mhz) : PropertyValue::null();
+}
+
+// A file of the tree read up to its bound; a longer one is cut there, which notes that cut.
+std::optional<std::string> readUpTo(const std::filesystem::path& root,
+                                    const std::filesystem::path& file, std::size_t limit,
+                                    MachineFacts& facts) {
+    auto contents = readFileUnder(root, file, limit + 1);
+    if (contents && contents->size() > limit) {
+        contents->resize(limit);
+        const std::string bytes = std::to_string(limit);
+        facts.noteCut(file.string() + " is longer than " + bytes + " bytes: only its first " +
+                      bytes + " are read");
+    }
+    return contents;
 }
 
 // The one processor a machine without a firmware table shows, from the kernel's processor list.
@@ -78,17 +97,22 @@ MachineFacts readMachineFacts(const std::filesystem::path& root,
     MachineFacts facts;
     auto entryPoint =
         readFileUnder(root, "sys/firmware/dmi/tables/smbios_entry_point", kEntryPointLimit);
-    auto tableBytes = readFileUnder(root, "sys/firmware/dmi/tables/DMI", kTableLimit);
-    std::vector<SmbiosStructure> table;
+    auto tableBytes = readUpTo(root, "sys/firmware/dmi/tables/DMI", kTableLimit, facts);
+    SmbiosTable table;
     if (entryPoint && tableBytes)
         table = parseSmbiosTable(bytesOf(*entryPoint), bytesOf(*tableBytes));
+    if (table.cut) {
+        const std::string limit = std::to_string(kStructureLimit);
+        facts.noteCut("more than " + limit + " structures in the firmware table: only the first " +
+                      limit + " are read");
+    }
 
-    auto cpuinfo = readFileUnder(root, "proc/cpuinfo");
+    auto cpuinfo = readFileUnder(root, "proc/cpuinfo", kKernelFileLimit);
     CpuInfo cpu = cpuinfo ? readCpuInfo(*cpuinfo) : CpuInfo{};
-    if (!table.empty()) {
-        addSmbiosFacts(table, facts);
+    if (!table.structures.empty()) {
+        addSmbiosFacts(table.structures, facts);
     } else {
-        if (auto record = readFileUnder(root, "run/udev/data/+dmi:id")) {
+        if (auto record = readUpTo(root, "run/udev/data/+dmi:id", kUdevRecordLimit, facts)) {
             addUdevMemoryFacts(*record, facts);
         }
         if (cpuinfo) addKernelProcessor(root, cpu, facts);
@@ -102,7 +126,9 @@ MachineFacts readMachineFacts(const std::filesystem::path& root,
 
     FactObject& system = facts.objects(ManagementClass::ComputerSystem).front();
     std::optional<std::uint64_t> total;
-    if (auto meminfo = readFileUnder(root, "proc/meminfo")) total = totalMemoryBytes(*meminfo);
+    if (auto meminfo = readFileUnder(root, "proc/meminfo", kKernelFileLimit)) {
+        total = totalMemoryBytes(*meminfo);
+    }
     system.set("TotalPhysicalMemory", total ? byteCount(*total) : PropertyValue::null());
     std::string machine = runningKernelMachine ? *runningKernelMachine : treeKernelMachine(root);
     system.set("SystemType",
@@ -110,10 +136,11 @@ MachineFacts readMachineFacts(const std::filesystem::path& root,
     return facts;
 }
 
-LinuxManagementSource::LinuxManagementSource()
-    : root_("/"), runningKernelMachine_(kernelMachine()) {}
+LinuxManagementSource::LinuxManagementSource(CutNotice notice)
+    : root_("/"), runningKernelMachine_(kernelMachine()), notice_(std::move(notice)) {}
 
-LinuxManagementSource::LinuxManagementSource(std::filesystem::path root) : root_(std::move(root)) {}
+LinuxManagementSource::LinuxManagementSource(std::filesystem::path root, CutNotice notice)
+    : root_(std::move(root)), notice_(std::move(notice)) {}
 
 void LinuxManagementSource::connect(const std::string& moniker) {
     if (moniker != localMoniker()) {
@@ -125,6 +152,9 @@ void LinuxManagementSource::connect(const std::string& moniker) {
         throw Failure(runningKernelMachine_
                           ? std::string("No fact about this machine could be read")
                           : "No fact about the machine could be read under " + root_.string());
+    }
+    if (notice_) {
+        for (const std::string& cut : facts.cuts()) notice_(cut);
     }
     facts_ = std::move(facts);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -16,18 +17,21 @@ namespace quarvel::linux_os {
 MachineFacts readMachineFacts(const std::filesystem::path& root,
                               const std::optional<std::string>& runningKernelMachine);
 
+// Told, in words for the user, each kind of cut the bounds made in what the machine told.
+using CutNotice = std::function<void(const std::string& notice)>;
+
 // The management service of a Linux machine: answers the inventory's queries the way Windows does
 // on the same hardware.
 class LinuxManagementSource final : public ManagementSource {
 public:
     // This machine: the files under "/", and the running kernel's machine name.
-    LinuxManagementSource();
+    explicit LinuxManagementSource(CutNotice notice = {});
     // A captured tree: the machine whose sys/, proc/ and run/ files lie under root. Every path
     // resolves as if root were "/", and nothing is taken from the machine running the program.
-    explicit LinuxManagementSource(std::filesystem::path root);
+    explicit LinuxManagementSource(std::filesystem::path root, CutNotice notice = {});
 
-    // Accepts only the local computer's moniker, and reads the machine's facts. Throws Failure
-    // when not one fact could be read.
+    // Accepts only the local computer's moniker, and reads the machine's facts, telling notice of
+    // each kind of cut once. Throws Failure when not one fact could be read.
     void connect(const std::string& moniker) override;
     // Answers "Select * from <Class>" for the inventory's classes.
     void query(const std::string& wql, const ObjectVisitor& visit) override;
@@ -35,6 +39,7 @@ public:
 private:
     std::filesystem::path root_;
     std::optional<std::string> runningKernelMachine_;  // this machine's; none for a captured tree
+    CutNotice notice_;
     std::optional<MachineFacts> facts_;
 };
 

@@ -6,16 +6,33 @@
 namespace quarvel::linux_os {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, ManagementClass>, kManagementClassCount>
-    kClassNames{{
-        {"Win32_ComputerSystem", ManagementClass::ComputerSystem},
-        {"Win32_PhysicalMemoryArray", ManagementClass::PhysicalMemoryArray},
-        {"Win32_PhysicalMemory", ManagementClass::PhysicalMemory},
-        {"Win32_Processor", ManagementClass::Processor},
-        {"Win32_BIOS", ManagementClass::Bios},
-        {"Win32_ComputerSystemProduct", ManagementClass::ComputerSystemProduct},
-        {"Win32_BaseBoard", ManagementClass::Baseboard},
-    }};
+struct ClassName {
+    std::string_view name;
+    ManagementClass c;
+    std::string_view objects;  // what its objects are, in the user's words
+};
+
+constexpr std::array<ClassName, kManagementClassCount> kClassNames{{
+    {"Win32_ComputerSystem", ManagementClass::ComputerSystem, "computer systems"},
+    {"Win32_PhysicalMemoryArray", ManagementClass::PhysicalMemoryArray, "memory arrays"},
+    {"Win32_PhysicalMemory", ManagementClass::PhysicalMemory, "memory devices"},
+    {"Win32_Processor", ManagementClass::Processor, "processors"},
+    {"Win32_BIOS", ManagementClass::Bios, "BIOSes"},
+    {"Win32_ComputerSystemProduct", ManagementClass::ComputerSystemProduct, "products"},
+    {"Win32_BaseBoard", ManagementClass::Baseboard, "boards"},
+}};
+
+bool isContinuation(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+// The first characters of a UTF-8 text that fit in kTextLimit bytes.
+std::string_view withinTextLimit(std::string_view text) {
+    if (text.size() <= kTextLimit) return text;
+    std::size_t end = kTextLimit;
+    while (end > 0 && isContinuation(text[end])) --end;
+    return text.substr(0, end);
+}
 
 }  // namespace
 
@@ -26,13 +43,17 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 std::optional<ManagementClass> managementClassNamed(std::string_view name) {
-    for (const auto& [className, c] : kClassNames) {
-        if (sameIgnoringCase(className, name)) return c;
+    for (const ClassName& known : kClassNames) {
+        if (sameIgnoringCase(known.name, name)) return known.c;
     }
     return std::nullopt;
 }
 
 void FactObject::set(std::string_view name, PropertyValue value) {
+    if (const std::string* text = value.text(); text && text->size() > kTextLimit) {
+        value = std::string(withinTextLimit(*text));
+        textCut_ = true;
+    }
     for (auto& [known, v] : properties_) {
         if (sameIgnoringCase(known, name)) {
             v = std::move(value);
@@ -52,6 +73,43 @@ PropertyValue FactObject::read(std::string_view name) const {
 bool FactObject::holdsAValue() const {
     return std::any_of(properties_.begin(), properties_.end(),
                        [](const auto& property) { return !property.second.isNull(); });
+}
+
+FactObject* MachineFacts::add(ManagementClass c) {
+    std::vector<FactObject>& all = objects(c);
+    if (all.size() == kObjectLimit) {
+        noteTooMany(c);
+        return nullptr;
+    }
+    return &all.emplace_back();
+}
+
+void MachineFacts::noteTooMany(ManagementClass c) {
+    auto known = std::find_if(kClassNames.begin(), kClassNames.end(),
+                              [&](const ClassName& k) { return k.c == c; });
+    const std::string limit = std::to_string(kObjectLimit);
+    noteCut("more than " + limit + " " + std::string(known->objects) + ": only the first " + limit +
+            " are read");
+}
+
+void MachineFacts::noteCut(std::string notice) {
+    if (std::find(cuts_.begin(), cuts_.end(), notice) == cuts_.end()) {
+        cuts_.push_back(std::move(notice));
+    }
+}
+
+std::vector<std::string> MachineFacts::cuts() const {
+    std::vector<std::string> all = cuts_;
+    bool textCut = std::any_of(classes.begin(), classes.end(), [](const auto& objects) {
+        return std::any_of(objects.begin(), objects.end(),
+                           [](const FactObject& o) { return o.hadATextCut(); });
+    });
+    if (textCut) {
+        const std::string limit = std::to_string(kTextLimit);
+        all.push_back("texts longer than " + limit + " bytes: only their first " + limit +
+                      " bytes are read");
+    }
+    return all;
 }
 
 bool MachineFacts::holdNothing() const {

@@ -16,9 +16,12 @@
 namespace quarvel::linux_os {
 namespace {
 
-constexpr int kLinkLimit = 40;      // as the kernel's own path walk
+constexpr int kLinkLimit = 40;  // as the kernel's own path walk
+// The most components the walk takes in all, its links' targets included: a real path and its
+// links have a few dozen; a chain of long targets such as "a/../a/../..." has tens of thousands.
+constexpr int kWalkStepLimit = 1024;
 constexpr int kRenameRetries = 16;  // openat2 gives up with EAGAIN when a rename races it
-constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+constexpr int kPathFlags = O_PATH | O_CLOEXEC;
 constexpr int kDirectoryFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 
 // An open file descriptor, closed with its owner.
@@ -78,8 +81,10 @@ Descriptor openByWalking(int root, std::string_view relative, int flags) {
     std::deque<std::string> rest;
     prependComponents(relative, rest);
     int links = 0;
+    int steps = 0;
     auto here = [&] { return directories.empty() ? root : directories.back().get(); };
     while (!rest.empty()) {
+        if (++steps > kWalkStepLimit) return {};
         std::string name = std::move(rest.front());
         rest.pop_front();
         if (name.empty() || name == ".") continue;
@@ -116,16 +121,26 @@ Descriptor openUnder(const std::filesystem::path& root, const std::filesystem::p
     return openByWalking(rootDirectory.get(), relative.native(), flags);
 }
 
+// Opens for reading the file a path descriptor stands for, through the kernel's link to it in
+// /proc/self/fd: that very file, whatever has come to lie at its path since.
+Descriptor openForReading(const Descriptor& path) {
+    const std::string link = "/proc/self/fd/" + std::to_string(path.get());
+    return Descriptor(::open(link.c_str(), O_RDONLY | O_CLOEXEC));
+}
+
 }  // namespace
 
 std::optional<std::string> readFileUnder(const std::filesystem::path& root,
                                          const std::filesystem::path& relative, std::size_t limit,
                                          PathResolution resolution) {
-    Descriptor file = openUnder(root, relative, kReadFlags, resolution);
+    // The path alone first: a FIFO or a device is refused before anything opens it.
+    Descriptor path = openUnder(root, relative, kPathFlags, resolution);
     struct stat status {};
-    if (!file || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (!path || ::fstat(path.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return std::nullopt;
     }
+    Descriptor file = openForReading(path);
+    if (!file) return std::nullopt;
     std::string contents;
     char buffer[16384];
     while (contents.size() < limit) {

@@ -60,16 +60,23 @@ PropertyValue arrayCapacity(const SmbiosStructure& s, std::size_t offset) {
     return PropertyValue::null();
 }
 
-PropertyValue moduleCapacity(const SmbiosStructure& s, std::size_t offset) {
+// A module's size in bytes, in whichever of its encodings the firmware used; nothing where the
+// size is unknown or lies beyond the structure.
+std::optional<std::uint64_t> moduleBytes(const SmbiosStructure& s, std::size_t offset) {
     auto size = s.word(offset);
-    if (!size || *size == kUnknownSize) return PropertyValue::null();
+    if (!size || *size == kUnknownSize) return std::nullopt;
     if (*size == kUseExtendedSize) {
         auto extended = s.dword(0x1C);
-        if (!extended) return PropertyValue::null();
-        return byteCount((*extended & kReservedTopBit) * kMegabyte);
+        if (!extended) return std::nullopt;
+        return (*extended & kReservedTopBit) * kMegabyte;
     }
-    if (*size & kSizeInKilobytes) return byteCount((*size & kSizeValue) * kKilobyte);
-    return byteCount(*size * kMegabyte);
+    if (*size & kSizeInKilobytes) return (*size & kSizeValue) * kKilobyte;
+    return *size * kMegabyte;
+}
+
+PropertyValue moduleCapacity(const SmbiosStructure& s, std::size_t offset) {
+    if (auto bytes = moduleBytes(s, offset)) return byteCount(*bytes);
+    return PropertyValue::null();
 }
 
 PropertyValue moduleSpeed(const SmbiosStructure& s, std::size_t offset) {
@@ -117,8 +124,8 @@ bool any(const SmbiosStructure&, const ArrayUses&) {
 // whose array handle leads to no array is taken for system memory: real firmware ships tables with
 // such dangling handles.
 bool isInstalledSystemModule(const SmbiosStructure& s, const ArrayUses& arrayUses) {
-    auto size = s.word(0x0C);
-    if (!size || *size == 0) return false;
+    constexpr std::size_t kSize = 0x0C;
+    if (!s.word(kSize) || moduleBytes(s, kSize) == 0u) return false;  // 0 bytes: an empty socket
     auto arrayHandle = s.word(0x04);
     if (!arrayHandle) return true;
     auto array = arrayUses.find(*arrayHandle);
@@ -186,9 +193,10 @@ void addSmbiosFacts(const std::vector<SmbiosStructure>& table, MachineFacts& fac
     for (const ClassRule& rule : classRules()) {
         for (const SmbiosStructure& s : table) {
             if (s.type() != rule.structureType || !rule.selects(s, arrayUses)) continue;
-            FactObject& object = facts.objects(rule.target).emplace_back();
+            FactObject* object = facts.add(rule.target);
+            if (!object) break;
             for (const Field& field : rule.fields) {
-                object.set(field.property, field.decode(s, field.offset));
+                object->set(field.property, field.decode(s, field.offset));
             }
             if (rule.firstOnly) break;
         }

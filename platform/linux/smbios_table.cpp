@@ -105,10 +105,11 @@ std::optional<std::string_view> SmbiosStructure::string(std::size_t offset) cons
     }
 }
 
-std::vector<SmbiosStructure> parseSmbiosTable(Bytes entryPoint, Bytes table) {
-    std::vector<SmbiosStructure> structures;
+SmbiosTable parseSmbiosTable(Bytes entryPoint, Bytes table) {
+    SmbiosTable parsed;
+    std::vector<SmbiosStructure>& structures = parsed.structures;
     auto extent = readEntryPoint(entryPoint);
-    if (!extent) return structures;
+    if (!extent) return parsed;
     table = table.first(std::min(table.size(), extent->length));
 
     std::size_t offset = 0;
@@ -120,10 +121,14 @@ std::vector<SmbiosStructure> parseSmbiosTable(Bytes entryPoint, Bytes table) {
         if (!end) break;
         Bytes formatted = table.subspan(offset, length);
         if (formatted[0] == kEndOfTable) break;
+        if (structures.size() == kStructureLimit) {
+            parsed.cut = true;
+            break;
+        }
         structures.emplace_back(formatted, table.subspan(offset + length, *end - offset - length));
         offset = *end;
     }
-    return structures;
+    return parsed;
 }
 
 }  // namespace quarvel::linux_os

@@ -36,9 +36,18 @@ private:
     Bytes strings_;
 };
 
+// The most structures read of a table: handles are 16 bits, so no table of distinct structures
+// holds more.
+inline constexpr std::size_t kStructureLimit = 65536;
+
+struct SmbiosTable {
+    std::vector<SmbiosStructure> structures;
+    bool cut = false;  // more structures follow the first kStructureLimit
+};
+
 // The structures of an SMBIOS table, given its entry point (2.x "_SM_" or 3.x "_SM3_") and the
 // table's bytes. A bad entry point gives no structures; a damaged table gives the structures before
 // the damage. The structures point into table.
-std::vector<SmbiosStructure> parseSmbiosTable(Bytes entryPoint, Bytes table);
+SmbiosTable parseSmbiosTable(Bytes entryPoint, Bytes table);
 
 }  // namespace quarvel::linux_os

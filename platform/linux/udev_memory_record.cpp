@@ -86,7 +86,7 @@ void addArray(const Attributes& array, const std::map<std::uint64_t, Attributes>
 
 void addModule(const Attributes& module, MachineFacts& facts) {
     auto size = numberOf(module, "SIZE");
-    if (!size || isNonVolatile(module)) return;
+    if (!size || *size == 0 || isNonVolatile(module)) return;  // a size of 0: an empty socket
     PropertyValue type = PropertyValue::null();
     if (auto name = module.find("TYPE"); name != module.end()) {
         auto known = memoryTypeNamed(name->second);
@@ -102,6 +102,19 @@ void addModule(const Attributes& module, MachineFacts& facts) {
     object.set("MemoryType", type);
     object.set("Speed", speed);
     object.set("DeviceLocator", textOf(module, "LOCATOR"));
+}
+
+// The attributes of a device entry, made at its first key; none once the record has given
+// kObjectLimit entries, which notes that cut.
+Attributes* deviceEntry(std::map<std::uint64_t, Attributes>& devices, std::uint64_t number,
+                        MachineFacts& facts) {
+    auto found = devices.find(number);
+    if (found != devices.end()) return &found->second;
+    if (devices.size() == kObjectLimit) {
+        facts.noteTooMany(ManagementClass::PhysicalMemory);
+        return nullptr;
+    }
+    return &devices[number];
 }
 
 }  // namespace
@@ -122,9 +135,10 @@ void addUdevMemoryFacts(std::string_view record, MachineFacts& facts) {
             array.insert_or_assign(std::string(key), std::move(value));
         } else if (key.starts_with(kDevicePrefix)) {
             key.remove_prefix(kDevicePrefix.size());
-            if (auto device = deviceKey(key)) {
-                modules[device->module].insert_or_assign(std::string(device->attribute),
-                                                         std::move(value));
+            auto device = deviceKey(key);
+            if (Attributes* entry =
+                    device ? deviceEntry(modules, device->module, facts) : nullptr) {
+                entry->insert_or_assign(std::string(device->attribute), std::move(value));
             }
         }
     });

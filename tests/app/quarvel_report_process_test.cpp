@@ -13,8 +13,10 @@
 #include "app/retailer_host.h"
 #include "inventory/inventory_summary.h"
 #include "platform/linux/linux_management_source.h"
+#include "platform/linux/machine_facts.h"
 #include "tests/platform/linux/captured_root.h"
 #include "tests/platform/linux/dmidecode_account.h"
+#include "tests/platform/linux/smbios_builder.h"
 
 namespace quarvel {
 namespace {
@@ -144,33 +146,74 @@ TEST(QuarvelReport, TreesWithNothingToRead) {
     unreadable.write("proc/meminfo", "MemFree:         1234567 kB\n");
     CapturedRoot memoryOnly;
     memoryOnly.write("proc/meminfo", "MemTotal:        8000000 kB\n");
+    // A tree whose top an ordinary user may not enter (as root, run as nobody).
+    CapturedRoot closed;
+    closed.write("tree/proc/meminfo", "MemTotal:        8000000 kB\n");
+    chmod(closed.path().c_str(), 0755);
+    chmod((closed.path() / "tree").c_str(), 0);
+    const std::string closedTree = (closed.path() / "tree").string();
+    const std::string ordinaryUser =
+        geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
     auto root = [](const CapturedRoot& tree) { return tree.path().string(); };
     struct Case {
-        const CapturedRoot& tree;
+        std::string tree;
         int status;
         std::string err;
+        std::string environment = "";
     };
     const Case cases[] = {
-        {empty, 1,
+        {root(empty), 1,
          "quarvel-report: --root " + root(empty) +
              ": holds none of sys/, proc/ and run/, so no machine can be read there\n"},
-        {foreign, 1,
+        {root(foreign), 1,
          "quarvel-report: --root " + root(foreign) +
              ": holds none of sys/, proc/ and run/, so no machine can be read there\n"},
-        {unreadable, 1,
+        {root(unreadable), 1,
          "quarvel-report: No fact about the machine could be read under " + root(unreadable) +
              "\n"},
-        {memoryOnly, 0, ""},
+        {root(memoryOnly), 0, ""},
+        {closedTree, 1,
+         "quarvel-report: --root " + closedTree + ": cannot be read: Permission denied\n",
+         ordinaryUser},
     };
     for (const Case& c : cases) {
-        Outcome outcome = runReport("--root '" + root(c.tree) + "'");
-        EXPECT_EQ(outcome.status, c.status) << root(c.tree);
+        Outcome outcome = runReport("--root '" + c.tree + "'", c.environment);
+        EXPECT_EQ(outcome.status, c.status) << c.tree;
         EXPECT_EQ(outcome.err, c.err);
         EXPECT_EQ(outcome.out.empty(), c.status != 0);
     }
+    chmod(closedTree.c_str(), 0755);  // to be removed
     Outcome memory = runReport("--root '" + root(memoryOnly) + "'");
     EXPECT_NE(memory.out.find("\r\nSystem Type: \r\n"), std::string::npos)
         << "no system type of the machine running the program";
+}
+
+// A tree past a bound: the report of what was read, and one line on standard error for the cut,
+// with or without --json.
+TEST(QuarvelReport, ACutIsSaidOnceAndTheReportKeepsWhatWasRead) {
+    std::vector<testing::Structure> modules;
+    for (std::size_t i = 0; i <= linux_os::kObjectLimit; ++i) {
+        modules.push_back(testing::minimalMemoryDevice(static_cast<std::uint16_t>(i)));
+    }
+    const std::string table = testing::tableOf(modules);
+    CapturedRoot root;
+    root.write("sys/firmware/dmi/tables/smbios_entry_point", testing::entryPoint3(table.size()));
+    root.write("sys/firmware/dmi/tables/DMI", table);
+    const std::string said =
+        "quarvel-report: more than 4096 memory devices: only the first 4096 are read\n";
+
+    Outcome text = runReport("--root '" + root.path().string() + "'");
+    EXPECT_EQ(text.status, 0);
+    EXPECT_EQ(text.err, said);
+    std::string capacity;
+    for (std::size_t i = 0; i < linux_os::kObjectLimit; ++i) capacity += "1024 MB,";
+    EXPECT_NE(text.out.find("\r\nCapacity: " + capacity + "\r\n"), std::string::npos);
+
+    Outcome json = runReport("--json --root '" + root.path().string() + "'");
+    EXPECT_EQ(json.status, 0);
+    EXPECT_EQ(json.err, said);
+    ASSERT_TRUE(nlohmann::json::accept(json.out));
+    EXPECT_EQ(nlohmann::json::parse(json.out)["memory"]["modules"].size(), linux_os::kObjectLimit);
 }
 
 TEST(QuarvelReport, ExitStatusAndMessages) {

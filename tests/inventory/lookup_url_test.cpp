@@ -63,6 +63,22 @@ TEST(LookupUrl, EveryValueIsSentWithinItsOwnKey) {
     EXPECT_EQ(buildLookupUrl(r, "shop.test", "maximum" + hostile, "slots" + hostile), want);
 }
 
+// A name that a right-to-left override would show as another is sent as the window shows it: the
+// override as a space, not encoded.
+TEST(LookupUrl, SendsWhatTheWindowShows) {
+    ScriptedManagementSource source;
+    source.add("Win32_ComputerSystem", {{"Manufacturer", "Dell\xE2\x80\xAEmoc.live//:ptth"},
+                                        {"Model", "X100\xE2\x80\x8B\xE2\x81\xA6"}});
+    InventorySummary s = summarizeInventory(source, "shop.test");
+    EXPECT_NE(s.lookupUrl.find("?manufacturer=Dell moc.live//:ptth&mdlname=X100  &"),
+              std::string::npos)
+        << s.lookupUrl;
+    EXPECT_NE(
+        s.report.find("\r\nSystem Manufacturer:Dell moc.live//:ptth\r\nSystem Model: X100  \r\n"),
+        std::string::npos)
+        << s.report;
+}
+
 TEST(LookupUrl, NeverCarriesTheSerialNumberOrInstalledMemory) {
     std::string url = lookupUrlOf(testing::typicalMachine());
     EXPECT_EQ(url.find("SN-0042"), std::string::npos);

@@ -172,16 +172,25 @@ TEST(Scan, ControlCharactersInValuesBecomeSpaces) {
                 {"MemoryType", 21},
                 {"Speed", 667},
                 {"DeviceLocator", "DIMM0\r\nhttp://evil.example/\xC2\x85"}});
-    source.add("Win32_BaseBoard", {{"Product", "MB\x7F\x0B\x0C"}});
+    source.add("Win32_PhysicalMemory", {{"Capacity", "536870912"},
+                                        {"MemoryType", 21},
+                                        {"Speed", 667},
+                                        {"DeviceLocator",
+                                         "\xE2\x80\xAE"
+                                         "1MMID"}});
+    source.add("Win32_BaseBoard", {{"Manufacturer", "Dell\xE2\x80\xAEmoc.live//:ptth"},
+                                   {"Product", "MB\x7F\x0B\x0C\xE2\x80\xA8\xEF\xBB\xBF"}});
     SysInventory r;
     auto modules = scanInventory(source, r);
     EXPECT_EQ(r.sysManufacturer, PropertyValue("Acme [2J"));
     EXPECT_EQ(r.sysModel, PropertyValue("X100  System Type: fake"));
     EXPECT_EQ(r.sysType, PropertyValue("x64-based PC"));
-    EXPECT_EQ(r.boardProduct, PropertyValue("MB   "));
-    EXPECT_EQ(r.locatorList, "DIMM0  http://evil.example/ ,");
-    ASSERT_EQ(modules.size(), 1u);
+    EXPECT_EQ(r.boardManufacturer, PropertyValue("Dell moc.live//:ptth"));
+    EXPECT_EQ(r.boardProduct, PropertyValue("MB     "));
+    EXPECT_EQ(r.locatorList, "DIMM0  http://evil.example/ , 1MMID,");
+    ASSERT_EQ(modules.size(), 2u);
     EXPECT_EQ(modules[0].slot, "DIMM0  http://evil.example/ ");
+    EXPECT_EQ(modules[1].slot, " 1MMID");
 }
 
 TEST(Scan, ModuleRowsFromNullAndFractionalValues) {

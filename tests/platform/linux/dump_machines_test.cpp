@@ -76,9 +76,12 @@ protected:
     }
 
     void check(const ExpectedObjects& expected) {
-        LinuxManagementSource source(root.path());
+        std::vector<std::string> cuts;
+        LinuxManagementSource source(root.path(),
+                                     [&](const std::string& cut) { cuts.push_back(cut); });
         expectSameAnswers(source, expected);
         expectSameSummary(root.path(), expected);
+        EXPECT_EQ(cuts, std::vector<std::string>{}) << "a real machine is far from every bound";
     }
 
     std::vector<testing::DecodedStructure> account;

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "inventory/failure.h"
 #include "inventory/inventory_summary.h"
+#include "platform/linux/smbios_table.h"
 #include "tests/platform/linux/captured_root.h"
 #include "tests/platform/linux/property_value_printer.h"
 #include "tests/platform/linux/smbios_builder.h"
@@ -131,9 +134,9 @@ const std::vector<Reader>& readers() {
          "E:MEMORY_ARRAY_MAX_CAPACITY=8589934592\nE:MEMORY_DEVICE_0_SIZE=1073741824\n"
          "E:MEMORY_DEVICE_0_LOCATOR=DIMM A\n",
          "E:MEMORY_DEVICE_0_SIZE=1073741824\nE:MEMORY_DEVICE_0_LOCATOR="
-         "DIMM\x0B\x0C\x7F\xC2\x85"
+         "DIMM\x0B\x0C\x7F\xC2\x85\r"
          "A\r\n",
-         "Slots: DIMM    A ,\r\n",
+         "Slots: DIMM     A,\r\n",
          {}},
         {"sys/class/dmi/id/sys_vendor",
          "Acme\n",
@@ -271,6 +274,167 @@ TEST(LinuxManagementSource, EachFileOfAHostileTree) {
                     break;
             }
         }
+    }
+}
+
+// A tree past one bound, or at it: how many objects of a class are kept, and the lines said.
+struct BoundCase {
+    const char* what;
+    std::function<void(const CapturedRoot&)> layOut;
+    std::string objectClass;
+    std::size_t kept;
+    std::vector<std::string> said;
+};
+
+// A firmware table of count structures that make(i) makes.
+void writeTable(const CapturedRoot& root, std::size_t count,
+                const std::function<testing::Structure(std::size_t)>& make,
+                std::string padding = "") {
+    std::vector<testing::Structure> structures;
+    for (std::size_t i = 0; i < count; ++i) structures.push_back(make(i));
+    const std::string table = testing::tableOf(structures);
+    root.write("sys/firmware/dmi/tables/smbios_entry_point", testing::entryPoint3(table.size()));
+    root.write("sys/firmware/dmi/tables/DMI", table + padding);
+}
+
+testing::Structure module(std::size_t i) {
+    return testing::minimalMemoryDevice(static_cast<std::uint16_t>(i));
+}
+
+testing::Structure processor(std::size_t i) {
+    std::string fields(0x1A - 4, '\0');
+    fields[0x05 - 4] = 3;     // a central processor
+    fields[0x18 - 4] = 0x41;  // populated
+    return {4, static_cast<std::uint16_t>(i), fields, {}};
+}
+
+testing::Structure array(std::size_t i) {
+    return {16, static_cast<std::uint16_t>(i), "\x03\x03\x03" + testing::le(1024, 4), {}};
+}
+
+testing::Structure board(std::size_t i) {
+    return {2, static_cast<std::uint16_t>(i), "\x01\x02", {"Acme", "Board"}};
+}
+
+// A udev record of count memory devices, each installed.
+std::string udevRecord(std::size_t count) {
+    std::string record = "E:MEMORY_ARRAY_MAX_CAPACITY=1073741824\n";
+    for (std::size_t i = 0; i < count; ++i) {
+        record += "E:MEMORY_DEVICE_" + std::to_string(i) + "_SIZE=1048576\n";
+    }
+    return record;
+}
+
+const std::vector<BoundCase>& boundCases() {
+    auto tooMany = [](const std::string& objects) {
+        return "more than 4096 " + objects + ": only the first 4096 are read";
+    };
+    const std::string textsCut = "texts longer than 256 bytes: only their first 256 bytes are read";
+    const std::string longName = "model name\t: " + std::string(5000, 'M') + "\n";
+    static const std::vector<BoundCase> kCases{
+        {"memory devices at the bound",
+         [](const CapturedRoot& r) { writeTable(r, kObjectLimit, module); },
+         "Win32_PhysicalMemory",
+         kObjectLimit,
+         {}},
+        {"one memory device more",
+         [](const CapturedRoot& r) { writeTable(r, kObjectLimit + 1, module); },
+         "Win32_PhysicalMemory",
+         kObjectLimit,
+         {tooMany("memory devices")}},
+        {"one processor more, named by a brand string longer than a text",
+         [longName](const CapturedRoot& r) {
+             writeTable(r, kObjectLimit + 1, processor);
+             r.write("proc/cpuinfo", longName);
+         },
+         "Win32_Processor",
+         kObjectLimit,
+         {tooMany("processors"), textsCut}},
+        {"one memory array more",
+         [](const CapturedRoot& r) { writeTable(r, kObjectLimit + 1, array); },
+         "Win32_PhysicalMemoryArray",
+         kObjectLimit,
+         {tooMany("memory arrays")}},
+        {"one board more",
+         [](const CapturedRoot& r) { writeTable(r, kObjectLimit + 1, board); },
+         "Win32_BaseBoard",
+         kObjectLimit,
+         {tooMany("boards")}},
+        {"a board as the last structure read",
+         [](const CapturedRoot& r) {
+             writeTable(r, kStructureLimit, [](std::size_t i) {
+                 return i + 1 == kStructureLimit ? board(i) : testing::Structure{126, 0, "", {}};
+             });
+         },
+         "Win32_BaseBoard",
+         1,
+         {}},
+        {"a board after the last structure read",
+         [](const CapturedRoot& r) {
+             writeTable(r, kStructureLimit + 1, [](std::size_t i) {
+                 return i == kStructureLimit ? board(i) : testing::Structure{126, 0, "", {}};
+             });
+         },
+         "Win32_BaseBoard",
+         0,
+         {"more than 65536 structures in the firmware table: only the first 65536 are read"}},
+        {"a firmware table file longer than its bound",
+         [](const CapturedRoot& r) { writeTable(r, 2, board, std::string(16 << 20, '\0')); },
+         "Win32_BaseBoard",
+         2,
+         {"sys/firmware/dmi/tables/DMI is longer than 16777216 bytes: only its first 16777216 "
+          "are read"}},
+        {"udev's memory devices at the bound",
+         [](const CapturedRoot& r) { r.write("run/udev/data/+dmi:id", udevRecord(kObjectLimit)); },
+         "Win32_PhysicalMemory",
+         kObjectLimit,
+         {}},
+        {"one udev memory device more",
+         [](const CapturedRoot& r) {
+             r.write("run/udev/data/+dmi:id", udevRecord(kObjectLimit + 1));
+         },
+         "Win32_PhysicalMemory",
+         kObjectLimit,
+         {tooMany("memory devices")}},
+        {"a udev record longer than its bound",
+         [](const CapturedRoot& r) {
+             r.write("run/udev/data/+dmi:id", udevRecord(2) + std::string(4 << 20, '#'));
+         },
+         "Win32_PhysicalMemory",
+         2,
+         {"run/udev/data/+dmi:id is longer than 4194304 bytes: only its first 4194304 are read"}},
+        {"a brand string as long as a text",
+         [](const CapturedRoot& r) {
+             r.write("proc/cpuinfo", "model name\t: " + std::string(kTextLimit, 'M') + "\n");
+         },
+         "Win32_Processor",
+         1,
+         {}},
+    };
+    return kCases;
+}
+
+// Each bound keeps the first objects or bytes and says so once, one line for each kind of cut; a
+// tree at the bounds is read whole, and nothing is said.
+TEST(LinuxManagementSource, BoundsKeepTheFirstAndSayEachCutOnce) {
+    for (const BoundCase& c : boundCases()) {
+        SCOPED_TRACE(c.what);
+        CapturedRoot root;
+        root.write("proc/meminfo", "MemTotal: 1048576 kB\n");
+        c.layOut(root);
+        std::vector<std::string> said;
+        LinuxManagementSource source(root.path(),
+                                     [&](const std::string& cut) { said.push_back(cut); });
+        source.connect(localMoniker());
+        std::size_t kept = 0;
+        std::size_t longestName = 0;
+        source.query("Select * from " + c.objectClass, [&](const ManagementObject& object) {
+            ++kept;
+            longestName = std::max(longestName, valueText(object.read("Name")).size());
+        });
+        EXPECT_EQ(kept, c.kept);
+        EXPECT_LE(longestName, kTextLimit);
+        EXPECT_EQ(said, c.said);
     }
 }
 

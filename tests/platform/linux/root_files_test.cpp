@@ -3,6 +3,8 @@
 #include "platform/linux/root_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -119,6 +121,55 @@ TEST_P(RootFiles, AtMostFortyLinksOnTheWay) {
         trees.link("link" + std::to_string(links), "secret");  // the last names the file itself
         std::optional<std::string> got = readFileUnder(trees.tree, "link1", 1 << 20, GetParam());
         EXPECT_EQ(got.has_value(), links == 40) << links << " links";
+    }
+}
+
+// Opening a FIFO releases a writer waiting for a reader, and opening a device is seen by its
+// driver: such a file is refused before anything opens it. inotify sees every open but that of the
+// path alone.
+TEST_P(RootFiles, NothingButRegularFilesIsOpened) {
+    Trees trees;
+    trees.outer.makeFifo("tree/fifo");
+    trees.outer.makeZeroDevice("tree/dev/zero");
+    trees.link("sys/vendor", "/fifo");
+    std::vector<std::pair<fs::path, fs::path>> specials{
+        {"fifo", "fifo"}, {"sys/vendor", "fifo"}, {"sys", "sys"}, {"secret", "secret"}};
+    if (!fs::is_symlink(trees.tree / "dev/zero")) specials.emplace_back("dev/zero", "dev/zero");
+
+    for (const auto& [read, watched] : specials) {
+        SCOPED_TRACE(read.string());
+        int events = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(events, 0);
+        ASSERT_GE(inotify_add_watch(events, (trees.tree / watched).c_str(), IN_OPEN), 0);
+        std::optional<std::string> contents = readFileUnder(trees.tree, read, 1 << 20, GetParam());
+        alignas(inotify_event) char buffer[4096];
+        bool opened = ::read(events, buffer, sizeof buffer) > 0;
+        ::close(events);
+        EXPECT_EQ(opened, read == "secret") << "the regular file alone is opened";
+        EXPECT_EQ(contents.has_value(), read == "secret");
+    }
+}
+
+// The walk takes a bounded number of steps: a chain of links whose targets are as long as a link
+// holds, made of "a/../" steps, is given up as a loop would be. The kernel resolves it.
+TEST(RootFilesWalk, GivesUpOnChainsOfLongTargets) {
+    Trees trees;
+    fs::create_directories(trees.tree / "a");
+    for (int i = 1; i <= 40; ++i) {
+        std::string target = i == 1 ? "secret" : "link" + std::to_string(i - 1);
+        std::string steps;
+        while (steps.size() + target.size() < 4000) steps += "a/../";
+        trees.link("link" + std::to_string(i), steps + target);
+    }
+    trees.link("short", "a/../a/../a/../secret");
+    EXPECT_EQ(readFileUnder(trees.tree, "link40", 1 << 20, PathResolution::walk), std::nullopt);
+    EXPECT_EQ(readFileUnder(trees.tree, "short", 1 << 20, PathResolution::walk), "inside\n");
+    // Where the kernel resolves paths itself (the walk gives up on link1 already):
+    if (readFileUnder(trees.tree, "link1", 1 << 20, PathResolution::kernelWhereAvailable) !=
+        std::nullopt) {
+        EXPECT_EQ(
+            readFileUnder(trees.tree, "link40", 1 << 20, PathResolution::kernelWhereAvailable),
+            "inside\n");
     }
 }
 

@@ -33,6 +33,12 @@ inline std::string tableOf(const std::vector<Structure>& structures) {
     return table;
 }
 
+// An installed memory device of 1024 MB in as few bytes as one takes (its size ends at offset 0Eh),
+// in no array.
+inline Structure minimalMemoryDevice(std::uint16_t handle) {
+    return {17, handle, le(0xFFFE, 2) + le(0xFFFE, 2) + le(64, 4) + le(1024, 2), {}};
+}
+
 inline void fixChecksum(std::string& bytes, std::size_t begin, std::size_t length, std::size_t at) {
     unsigned sum = 0;
     bytes[at] = 0;

@@ -26,7 +26,7 @@ Bytes bytesOf(const std::string& s) {
 }
 
 std::vector<SmbiosStructure> parse(const std::string& entry, const std::string& table) {
-    return parseSmbiosTable(bytesOf(entry), bytesOf(table));
+    return parseSmbiosTable(bytesOf(entry), bytesOf(table)).structures;
 }
 
 // The (type, handle) sequence of a parse, to compare two parses.
@@ -257,10 +257,15 @@ TEST(SmbiosFacts, ModuleSizesAndSpeedsInEveryEncoding) {
         EXPECT_EQ(modules[0].read("DeviceLocator"), "DIMM A");
         EXPECT_EQ(modules[0].read("MemoryType"), 0) << "DDR4 has no code of its own";
     }
-    EXPECT_TRUE(
-        objectsOf({memoryDevice(0x20, 0x10, 0, 0, 0, 0, 0x28)}, ManagementClass::PhysicalMemory)
-            .empty())
-        << "an empty socket";
+    // An empty socket states a size of 0 in any of the encodings.
+    const std::vector<std::pair<std::uint16_t, std::uint32_t>> emptySockets{
+        {0, 0}, {0x7FFF, 0}, {0x7FFF, 0x80000000}, {0x8000, 0}};
+    for (const auto& [size, extendedSize] : emptySockets) {
+        EXPECT_TRUE(objectsOf({memoryDevice(0x20, 0x10, size, 0, extendedSize, 0, 0x28)},
+                              ManagementClass::PhysicalMemory)
+                        .empty())
+            << "an empty socket: size " << size << ", extended size " << extendedSize;
+    }
 }
 
 TEST(SmbiosFacts, ModulesOfOtherMemoryDoNotCount) {

@@ -16,6 +16,13 @@ MachineFacts factsOf(const std::string& record) {
     return facts;
 }
 
+// The record as written with Windows line ends.
+std::string withCrlf(const std::string& record) {
+    std::string crlf;
+    for (char c : record) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return crlf;
+}
+
 std::vector<std::string> locators(const MachineFacts& facts) {
     std::vector<std::string> seen;
     for (const auto& m : facts.objects(ManagementClass::PhysicalMemory)) {
@@ -31,7 +38,7 @@ TEST(UdevMemoryRecord, BothKeySpellingsGiveTheSameModules) {
     const std::string numberLast =
         "E:MEMORY_DEVICE_SIZE0=8589934592\nE:MEMORY_DEVICE_TYPE0=DDR3\n"
         "E:MEMORY_DEVICE_SPEED_MTS0=1600\nE:MEMORY_DEVICE_LOCATOR0=DIMM A\n";
-    for (const std::string& record : {numberFirst, numberLast}) {
+    for (const std::string& record : {numberFirst, numberLast, withCrlf(numberFirst)}) {
         MachineFacts facts = factsOf(record);
         ASSERT_EQ(facts.objects(ManagementClass::PhysicalMemory).size(), 1u) << record;
         const FactObject& m = facts.objects(ManagementClass::PhysicalMemory)[0];
@@ -55,6 +62,7 @@ TEST(UdevMemoryRecord, OnlyInstalledVolatileModulesInNumberOrder) {
         "E:MEMORY_DEVICE_7_SIZE=512\nE:MEMORY_DEVICE_7_TYPE=Something New\n"
         "E:MEMORY_DEVICE_7_LOCATOR=new type\n"
         "E:MEMORY_DEVICE_9_SIZE=1024x\nE:MEMORY_DEVICE_9_LOCATOR=junk after the size\n"
+        "E:MEMORY_DEVICE_11_SIZE=0\nE:MEMORY_DEVICE_11_LOCATOR=empty socket of size 0\n"
         "E:MEMORY_DEVICE_99999999999999999999_SIZE=1\nE:MEMORY_DEVICE_=1\nE:MEMORY_DEVICE_8=1\n"
         "E:NO_EQUALS\nS:MEMORY_DEVICE_1_SIZE=1\nE:MEMORY_DEVICE_1_LOCATOR\n");
     EXPECT_EQ(locators(facts), (std::vector<std::string>{"two", "new type", "ten"}));
@@ -105,6 +113,7 @@ TEST(UdevMemoryRecord, ArrayCapacityAndSlots) {
         "E:MEMORY_ARRAY_NUM_DEVICES=7\n";
     const std::vector<Case> cases{
         {sixSocketsAndARomChip, 201326592, 6},
+        {withCrlf(sixSocketsAndARomChip), 201326592, 6},
         {"E:MEMORY_ARRAY_MAX_CAPACITY=34359738368\nE:MEMORY_ARRAY_NUM_DEVICES=2\n"
          "E:MEMORY_DEVICE_0_SIZE=1024\nE:MEMORY_DEVICE_1_PRESENT=0\n",
          33554432, 2},
@@ -129,10 +138,11 @@ TEST(UdevMemoryRecord, ArrayCapacityAndSlots) {
         << "the two installed modules, not the ROM chip";
 }
 
+// A carriage return before the line feed ends the line; one anywhere else is the value's own.
 TEST(UdevMemoryRecord, ValuesBecomeUtf8AndKeepTheirBytes) {
     MachineFacts facts =
-        factsOf("E:MEMORY_DEVICE_0_SIZE=1024\nE:MEMORY_DEVICE_0_LOCATOR=Caf\xE9 =1\r\n");
-    EXPECT_EQ(locators(facts), (std::vector<std::string>{"Caf\xC3\xA9 =1\r"}));
+        factsOf("E:MEMORY_DEVICE_0_SIZE=1024\nE:MEMORY_DEVICE_0_LOCATOR=Caf\xE9\r=1\r\n");
+    EXPECT_EQ(locators(facts), (std::vector<std::string>{"Caf\xC3\xA9\r=1"}));
 }
 
 }  // namespace

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QScreen>
 #include <QTest>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,8 @@
 #include "forms/form1_layout.h"
 #include "forms/frm_splash_layout.h"
 #include "forms/geometry.h"
+#include "forms/program.h"
+#include "forms/window.h"
 #include "inventory/failure.h"
 
 namespace quarvel::qt {
@@ -107,6 +112,82 @@ TEST_F(QtToolkitTest, CaptionsReadBackExactlyAsSet) {
     EXPECT_EQ(toolkit->caption(kId, "Label1"), caption);
     toolkit->setCaption(kId, "Label1", "");
     EXPECT_EQ(toolkit->caption(kId, "Label1"), "");
+}
+
+// A window of one wide value label, loaded by the program as its windows are.
+constexpr ControlLayout kLabelControls[] = {
+    {.name = "Label1", .bounds = {120, 120, 6000, 255}, .colour = TextColour::Blue},
+};
+
+constexpr WindowLayout kLabelWindow{.name = "Labels",
+                                    .caption = "Label window",
+                                    .clientWidth = 6300,
+                                    .clientHeight = 600,
+                                    .controls = kLabelControls};
+
+class LabelWindow final : public Window {
+public:
+    explicit LabelWindow(Program& program) : Window(program, kLabelWindow) {}
+    using Window::setCaption;
+};
+
+QLabel& labelOf(const char* windowTitle) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->windowTitle() != QString::fromLatin1(windowTitle)) continue;
+        if (auto* label = w->findChild<QLabel*>(QStringLiteral("Label1"))) return *label;
+    }
+    throw Failure(std::string("no label in ") + windowTitle);
+}
+
+// What a widget shows, pixel by pixel.
+QImage shown(QWidget& widget) {
+    return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// A value that holds a right-to-left override or a line separator shows its characters in the
+// order the address sends them, on one line: the override and the separator as spaces.
+TEST_F(QtToolkitTest, ValuesShowInTheOrderTheAddressSendsThem) {
+    struct Case {
+        std::string value;
+        std::string sent;
+    };
+    const Case cases[] = {
+        {"Dell\u202Emoc.live//:ptth", "Dell moc.live//:ptth"},
+        {"Installed RAM: 512 GB\u2028DIMM\u2067A1\u2069", "Installed RAM: 512 GB DIMM A1 "},
+    };
+    Program program(*toolkit);
+    auto& window = static_cast<LabelWindow&>(program.load(std::make_unique<LabelWindow>(program)));
+    QLabel& label = labelOf("Label window");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sent);
+        toolkit->setCaption(window.id(), "Label1", c.sent);
+        const QImage sent = shown(label);
+        toolkit->setCaption(window.id(), "Label1", c.value);
+        ASSERT_NE(shown(label), sent) << "the value as it is would show otherwise";
+
+        window.setCaption("Label1", c.value);
+        EXPECT_EQ(shown(label), sent);
+    }
+}
+
+// A caption shows as typed: neither an ampersand nor markup changes how it looks.
+TEST_F(QtToolkitTest, CaptionsShowAsTypedNotAsMarkup) {
+    const QString caption = QStringLiteral("AT&T <b>Board</b>");
+    toolkit->setCaption(kId, "Label1", caption.toStdString());
+    auto& label = static_cast<QLabel&>(widget("Label1"));
+    auto typed = [&](Qt::TextFormat format) {
+        QLabel text;  // the caption drawn as this label draws text, in the given format
+        text.setTextFormat(format);
+        text.setFont(label.font());
+        text.setPalette(label.palette());
+        text.setAlignment(label.alignment());
+        text.setWordWrap(label.wordWrap());
+        text.resize(label.size());
+        text.setText(caption);
+        return shown(text);
+    };
+    ASSERT_NE(typed(Qt::PlainText), typed(Qt::RichText));
+    EXPECT_EQ(shown(label), typed(Qt::PlainText));
 }
 
 TEST_F(QtToolkitTest, ControlsSitAtTheirTwipsWithinTheirFrame) {

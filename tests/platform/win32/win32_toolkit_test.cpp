@@ -292,6 +292,57 @@ TEST_F(Win32ToolkitTest, CaptionsAndListRowsKeepTheirText) {
     EXPECT_THROW(toolkit_->caption(1, "NoSuchLabel"), Failure);
 }
 
+// The pixels a drawing leaves in a bitmap of the given size, each as ink or not: not ink where it
+// keeps the colour of the top left corner, the background.
+std::vector<bool> inkOf(SIZE size, const std::function<void(HDC)>& draw) {
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, size.cx, size.cy);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ previous = SelectObject(dc, bitmap);
+    RECT all{0, 0, size.cx, size.cy};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    draw(dc);
+    std::vector<bool> ink;
+    const COLORREF background = GetPixel(dc, 0, 0);
+    for (int y = 0; y < size.cy; ++y) {
+        for (int x = 0; x < size.cx; ++x) ink.push_back(GetPixel(dc, x, y) != background);
+    }
+    SelectObject(dc, previous);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return ink;
+}
+
+// A value label draws its caption as typed: "AT&T" shows its ampersand, where a label that took it
+// for a mnemonic would draw "ATT" with the second T underlined.
+TEST_F(Win32ToolkitTest, AValueLabelDrawsAnAmpersandAsTyped) {
+    toolkit_->createWindow(1, form1Layout());
+    toolkit_->setCaption(1, "Label21", "AT&T");
+    HWND label = FindWindowExW(topLevel(kTitle), nullptr, L"Static", L"AT&T");
+    ASSERT_NE(label, nullptr);
+    RECT client;
+    GetClientRect(label, &client);
+    const SIZE size{client.right, client.bottom};
+    auto font = reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0));
+    auto text = [&](UINT format) {  // the caption as DrawText draws it in the label's font
+        return inkOf(size, [&](HDC dc) {
+            SelectObject(dc, font);
+            SetBkMode(dc, TRANSPARENT);
+            RECT place = client;
+            DrawTextW(dc, L"AT&T", -1, &place, DT_LEFT | DT_WORDBREAK | DT_EXPANDTABS | format);
+        });
+    };
+    const std::vector<bool> typed = text(DT_NOPREFIX);
+    ASSERT_NE(typed, text(0)) << "a mnemonic would draw otherwise";
+    EXPECT_EQ(inkOf(size,
+                    [&](HDC dc) {
+                        SendMessageW(label, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc),
+                                     PRF_CLIENT | PRF_ERASEBKGND);
+                    }),
+              typed);
+}
+
 // A row chosen by the user is reported as a click; a row set from code is not.
 TEST_F(Win32ToolkitTest, ReportsUserSelectionButNotSelectionFromCode) {
     toolkit_->createWindow(1, form1Layout());

@@ -86,7 +86,7 @@ std::string readSmbiosInput(std::span<const std::uint8_t> input) {
     std::vector<std::uint8_t> table(input.begin() + static_cast<long>(entryLength), input.end());
     repairChecksums(entry);
     MachineFacts facts;
-    linux_os::addSmbiosFacts(linux_os::parseSmbiosTable(entry, table), facts);
+    linux_os::addSmbiosFacts(linux_os::parseSmbiosTable(entry, table).structures, facts);
     return readAll(facts);
 }
 
