@@ -45,7 +45,7 @@ TEST(FuzzRegressions, EachFindingGivesWhatItMust) {
          "DeviceLocator=ChannelB-DIMM0\n"},
         // Keys that name no module describe none.
         {"udev/keys-without-module-number", readUdevInput, ""},
-        // Bytes that are not UTF-8 are read as Latin-1, so the text stays valid UTF-8.
+        // Bytes that are not UTF-8 are read as Windows-1252, so the text stays valid UTF-8.
         {"udev/binary-values", readUdevInput,
          std::string("PhysicalMemory: Capacity=1024; MemoryType=0; DeviceLocator=\xc3\xbf\xc3\xbe"
                      "\0\xc3\x83\n",

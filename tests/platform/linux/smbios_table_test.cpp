@@ -342,7 +342,7 @@ TEST(SmbiosFacts, FirmwareStringsBecomeUtf8) {
                                "ber \xFF"}}},
                             ManagementClass::Baseboard);
     ASSERT_EQ(boards.size(), 1u);
-    EXPECT_EQ(boards[0].read("Manufacturer"), "Caf\xC3\xA9 Boards") << "Latin-1";
+    EXPECT_EQ(boards[0].read("Manufacturer"), "Caf\xC3\xA9 Boards") << "Windows-1252";
     EXPECT_EQ(boards[0].read("Product"),
               "\xC3\x9C"
               "ber \xC3\xBF")
