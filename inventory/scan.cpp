@@ -95,7 +95,8 @@ PropertyValue addedCounts(const PropertyValue& a, const PropertyValue& b) {
 }
 
 // The machine's memory is that of all its system memory arrays: their capacities and sockets add
-// up. Arrays of other memory (flash, video, cache) do not count.
+// up, and the last one names the manufacturer. Arrays of other memory (flash, video, cache) do not
+// count.
 void readMemoryArray(const ManagementObject& object, ScanState& state) {
     if (!holdsSystemMemory(useCode(readProperty(object, "Use")))) return;
     if (auto kilobytes = numberIn(readProperty(object, "MaxCapacity"))) {
@@ -107,6 +108,7 @@ void readMemoryArray(const ManagementObject& object, ScanState& state) {
     PropertyValue sockets = readProperty(object, "MemoryDevices");
     state.record.memDevices =
         state.systemArrays == 0 ? sockets : addedCounts(state.record.memDevices, sockets);
+    state.record.memManufacturer = readProperty(object, "manufacturer");
     ++state.systemArrays;
 }
 
@@ -142,9 +144,7 @@ const std::array<InventoryQuery, 7> kQueries{{
       Gigabytes{"TotalPhysicalMemory", &SysInventory::totalPhysicalMemory,
                 &SysInventory::installedGB, kBytesPerGigabyte},
       Copy{"SystemType", &SysInventory::sysType}}},
-    {"Select * from Win32_PhysicalMemoryArray",
-     {Copy{"manufacturer", &SysInventory::memManufacturer}},
-     readMemoryArray},
+    {"Select * from Win32_PhysicalMemoryArray", {}, readMemoryArray},
     {"Select * from Win32_PhysicalMemory", {}, readMemoryModule},
     {"Select * from Win32_Processor",
      {Copy{"Name", &SysInventory::cpuName}, Copy{"manufacturer", &SysInventory::cpuManufacturer},
