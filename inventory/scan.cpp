@@ -114,8 +114,16 @@ void readMemoryArray(const ManagementObject& object, ScanState& state) {
 
 void readMemoryModule(const ManagementObject& object, ScanState& state) {
     SysInventory& record = state.record;
-    ModuleFacts facts{readProperty(object, "devicelocator"), readProperty(object, "capacity"),
-                      readProperty(object, "speed"), readProperty(object, "memorytype")};
+    ModuleFacts facts{readProperty(object, "devicelocator"),
+                      readProperty(object, "capacity"),
+                      readProperty(object, "speed"),
+                      readProperty(object, "memorytype"),
+                      readProperty(object, "SMBIOSMemoryType"),
+                      readProperty(object, "FormFactor"),
+                      readProperty(object, "BankLabel"),
+                      readProperty(object, "Manufacturer"),
+                      readProperty(object, "PartNumber"),
+                      readProperty(object, "ConfiguredClockSpeed")};
     std::string size = valueText(divide(facts.capacity, kBytesPerMegabyte));
     std::string type = valueText(facts.memoryType);
     std::string speed = valueText(facts.speed);
@@ -129,12 +137,19 @@ void readMemoryModule(const ManagementObject& object, ScanState& state) {
     ++record.moduleCount;
 }
 
+// Keeps each processor's facts, as its steps copied them.
+void keepProcessor(const ManagementObject&, ScanState& state) {
+    const SysInventory& r = state.record;
+    state.record.processorFacts.push_back(
+        {r.cpuName, r.cpuManufacturer, r.cpuClock, r.cpuExtClock});
+}
+
 using ObjectReader = void (*)(const ManagementObject&, ScanState&);
 
 struct InventoryQuery {
     std::string_view wql;
     std::vector<Step> steps;
-    ObjectReader readObject = nullptr;  // for what the steps cannot say
+    ObjectReader readObject = nullptr;  // for what the steps cannot say; after them
 };
 
 // The queries in the order they run, and what each object of their result fills.
@@ -149,7 +164,8 @@ const std::array<InventoryQuery, 7> kQueries{{
     {"Select * from Win32_Processor",
      {Copy{"Name", &SysInventory::cpuName}, Copy{"manufacturer", &SysInventory::cpuManufacturer},
       Copy{"CurrentClockSpeed", &SysInventory::cpuClock},
-      Copy{"extclock", &SysInventory::cpuExtClock}}},
+      Copy{"extclock", &SysInventory::cpuExtClock}},
+     keepProcessor},
     {"Select * from Win32_Bios",
      {Copy{"manufacturer", &SysInventory::biosManufacturer},
       Copy{"SMBIOSBIOSVersion", &SysInventory::biosVersion}}},
@@ -169,10 +185,10 @@ std::vector<MemoryModule> scanInventory(ManagementSource& source, SysInventory& 
     source.connect(localMoniker());
     for (const InventoryQuery& query : kQueries) {
         source.query(std::string(query.wql), [&](const ManagementObject& object) {
-            if (query.readObject) query.readObject(object, state);
             for (const Step& step : query.steps) {
                 std::visit([&](const auto& s) { apply(s, object, record); }, step);
             }
+            if (query.readObject) query.readObject(object, state);
         });
     }
     return modules;
