@@ -13,6 +13,7 @@
 #include "app/retailer_host.h"
 #include "inventory/inventory_summary.h"
 #include "platform/linux/linux_management_source.h"
+#include "tests/app/report_schema.h"
 #include "tests/platform/linux/captured_root.h"
 #include "tests/platform/linux/dmidecode_account.h"
 
@@ -20,6 +21,7 @@ namespace quarvel {
 namespace {
 
 using testing::CapturedRoot;
+using testing::ScriptedManagementSource;
 
 struct Outcome {
     int status = -1;
@@ -83,46 +85,93 @@ INSTANTIATE_TEST_SUITE_P(SharedDumps, ReportOfDump,
                              return param.param.substr(0, param.param.find_first_of("-."));
                          });
 
-// --json of a captured machine against dmidecode's own account of its firmware table.
+// A module as dmidecode's account of its memory device describes it in the JSON.
+nlohmann::json moduleAsDmidecodeTellsIt(const testing::DecodedStructure& device,
+                                        const ScriptedManagementSource::Properties& expected) {
+    auto said = [&](const char* key) {
+        auto found = device.fields.find(key);
+        return found == device.fields.end() ? std::string() : found->second;
+    };
+    auto trimmed = [&](const char* key) -> nlohmann::json {
+        std::string text = said(key);
+        const std::size_t begin = text.find_first_not_of(' ');
+        if (text == "Not Specified" || begin == std::string::npos) return nullptr;
+        return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
+    };
+    auto speed = [&](const char* key) -> nlohmann::json {
+        std::string text = said(key);  // "2400 MT/s", "Unknown"
+        if (text.empty() || text[0] < '1' || text[0] > '9') return nullptr;
+        return std::stoull(text);
+    };
+    // Windows names the forms it has a code for as dmidecode does, the proprietary card shorter.
+    const std::string form = said("Form Factor");
+    nlohmann::json formFactor = form;
+    if (form == "Proprietary Card") formFactor = "Proprietary";
+    for (const char* none : {"Unknown", "Chip", "Row Of Chips", "FB-DIMM", "Die"}) {
+        if (form == none) formFactor = nullptr;
+    }
+    nlohmann::json module = {
+        {"slot", nullptr},
+        {"bank", trimmed("Bank Locator")},
+        {"sizeBytes", nullptr},
+        {"type", said("Type") == "Unknown" ? nlohmann::json() : nlohmann::json(said("Type"))},
+        {"typeCode", nullptr},
+        {"formFactor", formFactor},
+        {"speedMHz", speed("Speed")},
+        {"configuredSpeedMHz", speed("Configured Memory Speed")},
+        {"manufacturer", trimmed("Manufacturer")},
+        {"partNumber", trimmed("Part Number")}};
+    for (const auto& [name, value] : expected) {
+        if (name == "DeviceLocator" && value.text()) module["slot"] = *value.text();
+        if (name == "Capacity" && value.text()) module["sizeBytes"] = std::stoull(*value.text());
+        if (name == "MemoryType" && value.integer()) module["typeCode"] = *value.integer();
+    }
+    return module;
+}
+
+// The JSON of quarvel-report --json on a tree, held to the schema.
+nlohmann::json jsonOfTree(const CapturedRoot& root) {
+    Outcome outcome = runReport("--json --root '" + root.path().string() + "'");
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.err, "");
+    testing::expectHoldsToReportSchema(outcome.out);
+    return nlohmann::json::parse(outcome.out, nullptr, false);
+}
+
+// --json of a captured machine against dmidecode's own account of its firmware table; the udev
+// record systemd makes of the same table gives the same modules.
 TEST_P(ReportOfDump, JsonNamesTheModulesDmidecodeFinds) {
     const std::filesystem::path dump = std::filesystem::path(QUARVEL_SMBIOS_DUMPS) / GetParam();
     CapturedRoot root;
     root.layOutDump(dump);
     root.write("proc/meminfo", "MemTotal:        8000000 kB\n");
-    Outcome outcome = runReport("--json --root '" + root.path().string() + "'");
-    EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.err, "");
-    ASSERT_TRUE(nlohmann::json::accept(outcome.out)) << outcome.out;
-    const nlohmann::json facts = nlohmann::json::parse(outcome.out);
+    const nlohmann::json facts = jsonOfTree(root);
 
+    const auto account = testing::dmidecodeAccount(dump);
+    const auto devices = testing::installedSystemModules(account);
+    std::vector<ScriptedManagementSource::Properties> expected;
+    for (const auto& [className, properties] : testing::expectedFromTable(account, {})) {
+        if (className == "Win32_PhysicalMemory") expected.push_back(properties);
+    }
+    ASSERT_EQ(devices.size(), expected.size());
     nlohmann::json modules = nlohmann::json::array();
-    const auto expected = testing::expectedFromTable(testing::dmidecodeAccount(dump), {});
-    for (const auto& [className, properties] : expected) {
-        if (className != "Win32_PhysicalMemory") continue;
-        nlohmann::json module = {{"slot", nullptr},
-                                 {"sizeBytes", nullptr},
-                                 {"speedMHz", nullptr},
-                                 {"typeCode", nullptr}};
-        for (const auto& [name, value] : properties) {
-            const char* key = name == "DeviceLocator" ? "slot"
-                              : name == "Capacity"    ? "sizeBytes"
-                              : name == "Speed"       ? "speedMHz"
-                                                      : "typeCode";
-            if (const std::string* text = value.text()) {
-                module[key] =
-                    name == "Capacity" ? nlohmann::json(std::stoull(*text)) : nlohmann::json(*text);
-            } else if (const std::int32_t* number = value.integer()) {
-                module[key] = *number;
-            }
-        }
-        modules.push_back(module);
+    std::uint64_t total = 0;
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        modules.push_back(moduleAsDmidecodeTellsIt(*devices[i], expected[i]));
+        total += modules.back()["sizeBytes"].get<std::uint64_t>();
     }
     EXPECT_EQ(facts["memory"]["modules"], modules);
-    EXPECT_EQ(facts["memory"]["installedBytes"], 8000000ull * 1024);
+    EXPECT_EQ(facts["memory"]["osReportedBytes"], 8000000ull * 1024);
+    EXPECT_EQ(facts["memory"]["modulesTotalBytes"], total);
 
     const std::string text = expectedOutput(root.path());
     const std::size_t address = text.rfind("\r\nhttp://") + 2;
     EXPECT_EQ(facts["lookupAddress"], text.substr(address, text.size() - address - 2));
+
+    CapturedRoot udev;
+    udev.write("run/udev/data/+dmi:id", testing::udevRecordOf(dump));
+    udev.write("proc/cpuinfo", testing::cpuinfoOf(account));
+    EXPECT_EQ(jsonOfTree(udev)["memory"]["modules"], modules);
 }
 
 TEST(QuarvelReport, ThisMachineWithoutOptions) {

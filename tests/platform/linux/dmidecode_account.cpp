@@ -208,6 +208,18 @@ std::vector<DecodedStructure> dmidecodeAccount(const std::filesystem::path& dump
     return account;
 }
 
+std::vector<const DecodedStructure*> installedSystemModules(
+    const std::vector<DecodedStructure>& account) {
+    std::vector<const DecodedStructure*> modules;
+    for (const auto& s : account) {
+        if (s.type == 17 && field(s, "Size") != "No Module Installed" &&
+            belongsToSystemMemory(s, account)) {
+            modules.push_back(&s);
+        }
+    }
+    return modules;
+}
+
 ExpectedObjects expectedFromTable(const std::vector<DecodedStructure>& account,
                                   const KernelView& kernel) {
     ExpectedObjects objects;
@@ -224,15 +236,11 @@ ExpectedObjects expectedFromTable(const std::vector<DecodedStructure>& account,
                        {"MemoryDevices", integer(leadingNumber(field(s, "Number Of Devices")))},
                        {"Use", arrayUse(s)}});
     }
-    for (const auto& s : account) {
-        if (s.type != 17 || field(s, "Size") == "No Module Installed" ||
-            !belongsToSystemMemory(s, account)) {
-            continue;
-        }
-        auto bytes = bytesOf(field(s, "Size"));
+    for (const DecodedStructure* s : installedSystemModules(account)) {
+        auto bytes = bytesOf(field(*s, "Size"));
         objects.emplace_back("Win32_PhysicalMemory",
-                             physicalMemory(s, bytes ? PropertyValue(std::to_string(*bytes))
-                                                     : PropertyValue::null()));
+                             physicalMemory(*s, bytes ? PropertyValue(std::to_string(*bytes))
+                                                      : PropertyValue::null()));
     }
     for (const auto& s : account) {
         if (!isPopulatedCentralProcessor(s)) continue;
