@@ -30,7 +30,8 @@ Json trimmedText(const PropertyValue& v) {
     return all.substr(begin, all.find_last_not_of(' ') - begin + 1);
 }
 
-Json name(std::optional<std::string_view> known) {
+// A name from one of the tables of names: null where none names the code.
+Json knownName(std::optional<std::string_view> known) {
     if (!known) return nullptr;
     return std::string(*known);
 }
@@ -74,9 +75,9 @@ Json module(const ModuleFacts& m) {
     return {{"slot", text(m.deviceLocator)},
             {"bank", trimmedText(m.bankLabel)},
             {"sizeBytes", bytes(m.capacity, 1)},
-            {"type", name(memoryTypeName(m.smbiosMemoryType, m.memoryType))},
+            {"type", knownName(memoryTypeName(m.smbiosMemoryType, m.memoryType))},
             {"typeCode", number(m.memoryType)},
-            {"formFactor", name(formFactorName(m.formFactor))},
+            {"formFactor", knownName(formFactorName(m.formFactor))},
             {"speedMHz", speed(m.speed)},
             {"configuredSpeedMHz", speed(m.configuredClockSpeed)},
             {"manufacturer", trimmedText(m.manufacturer)},
