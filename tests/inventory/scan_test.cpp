@@ -86,6 +86,9 @@ TEST(Scan, TheLastObjectOfAClassWins) {
     scanInventory(source, r);
     EXPECT_EQ(r.cpuName, PropertyValue("CPU 2"));
     EXPECT_EQ(r.boardProduct, PropertyValue("Board 2"));
+    ASSERT_EQ(r.processorFacts.size(), 2u) << "every processor's facts are kept";
+    EXPECT_EQ(r.processorFacts[0].name, PropertyValue("CPU 1"));
+    EXPECT_EQ(r.processorFacts[1].name, PropertyValue("CPU 2"));
 }
 
 // The machine's memory is that of its system memory arrays together; the manufacturer is the last
