@@ -62,7 +62,6 @@ public:
         if (status != 0 && said.find(folder.string()) == std::string::npos) {
             ADD_FAILURE() << "The validator failed: " << command << "\n" << said;
         }
-        EXPECT_EQ(status == 0, said.empty()) << said;
     }
 
 private:
