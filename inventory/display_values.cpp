@@ -1,14 +1,18 @@
 #include "inventory/display_values.h"
 
 #include <array>
+#include <utility>
 
 namespace quarvel {
 
 void applyNotAvailableRule(SysInventory& record) {
     static constexpr std::array kIdentityFields{
-        &SysInventory::sysManufacturer, &SysInventory::productVersion, &SysInventory::sysModel,
-        &SysInventory::productIdNumber};
-    for (auto field : kIdentityFields) {
+        std::pair{&SysInventory::sysManufacturer, &IdentityFacts::sysManufacturer},
+        std::pair{&SysInventory::productVersion, &IdentityFacts::productVersion},
+        std::pair{&SysInventory::sysModel, &IdentityFacts::sysModel},
+        std::pair{&SysInventory::productIdNumber, &IdentityFacts::productIdNumber}};
+    for (auto [field, asRead] : kIdentityFields) {
+        record.identityAsRead.*asRead = record.*field;
         const std::string* text = (record.*field).text();
         if (text && text->find("System") != std::string::npos) record.*field = "Not Available";
     }

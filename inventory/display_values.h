@@ -7,7 +7,8 @@
 namespace quarvel {
 
 // Replaces the system identity fields that hold a board maker's placeholder ("System Product
-// Name" and the like: any text containing "System") by "Not Available".
+// Name" and the like: any text containing "System") by "Not Available". The record keeps all four
+// as they were read, in identityAsRead.
 void applyNotAvailableRule(SysInventory& record);
 
 // An amount of memory in gigabytes as shown: "4 GB", or "512 MB" below one gigabyte.

@@ -95,7 +95,8 @@ PropertyValue addedCounts(const PropertyValue& a, const PropertyValue& b) {
 }
 
 // The machine's memory is that of all its system memory arrays: their capacities and sockets add
-// up. Arrays of other memory (flash, video, cache) do not count.
+// up, and the last one names the manufacturer. Arrays of other memory (flash, video, cache) do not
+// count.
 void readMemoryArray(const ManagementObject& object, ScanState& state) {
     if (!holdsSystemMemory(useCode(readProperty(object, "Use")))) return;
     if (auto kilobytes = numberIn(readProperty(object, "MaxCapacity"))) {
@@ -107,13 +108,22 @@ void readMemoryArray(const ManagementObject& object, ScanState& state) {
     PropertyValue sockets = readProperty(object, "MemoryDevices");
     state.record.memDevices =
         state.systemArrays == 0 ? sockets : addedCounts(state.record.memDevices, sockets);
+    state.record.memManufacturer = readProperty(object, "manufacturer");
     ++state.systemArrays;
 }
 
 void readMemoryModule(const ManagementObject& object, ScanState& state) {
     SysInventory& record = state.record;
-    ModuleFacts facts{readProperty(object, "devicelocator"), readProperty(object, "capacity"),
-                      readProperty(object, "speed"), readProperty(object, "memorytype")};
+    ModuleFacts facts{readProperty(object, "devicelocator"),
+                      readProperty(object, "capacity"),
+                      readProperty(object, "speed"),
+                      readProperty(object, "memorytype"),
+                      readProperty(object, "SMBIOSMemoryType"),
+                      readProperty(object, "FormFactor"),
+                      readProperty(object, "BankLabel"),
+                      readProperty(object, "Manufacturer"),
+                      readProperty(object, "PartNumber"),
+                      readProperty(object, "ConfiguredClockSpeed")};
     std::string size = valueText(divide(facts.capacity, kBytesPerMegabyte));
     std::string type = valueText(facts.memoryType);
     std::string speed = valueText(facts.speed);
@@ -127,12 +137,19 @@ void readMemoryModule(const ManagementObject& object, ScanState& state) {
     ++record.moduleCount;
 }
 
+// Keeps each processor's facts, as its steps copied them.
+void keepProcessor(const ManagementObject&, ScanState& state) {
+    const SysInventory& r = state.record;
+    state.record.processorFacts.push_back(
+        {r.cpuName, r.cpuManufacturer, r.cpuClock, r.cpuExtClock});
+}
+
 using ObjectReader = void (*)(const ManagementObject&, ScanState&);
 
 struct InventoryQuery {
     std::string_view wql;
     std::vector<Step> steps;
-    ObjectReader readObject = nullptr;  // for what the steps cannot say
+    ObjectReader readObject = nullptr;  // for what the steps cannot say; after them
 };
 
 // The queries in the order they run, and what each object of their result fills.
@@ -142,14 +159,13 @@ const std::array<InventoryQuery, 7> kQueries{{
       Gigabytes{"TotalPhysicalMemory", &SysInventory::totalPhysicalMemory,
                 &SysInventory::installedGB, kBytesPerGigabyte},
       Copy{"SystemType", &SysInventory::sysType}}},
-    {"Select * from Win32_PhysicalMemoryArray",
-     {Copy{"manufacturer", &SysInventory::memManufacturer}},
-     readMemoryArray},
+    {"Select * from Win32_PhysicalMemoryArray", {}, readMemoryArray},
     {"Select * from Win32_PhysicalMemory", {}, readMemoryModule},
     {"Select * from Win32_Processor",
      {Copy{"Name", &SysInventory::cpuName}, Copy{"manufacturer", &SysInventory::cpuManufacturer},
       Copy{"CurrentClockSpeed", &SysInventory::cpuClock},
-      Copy{"extclock", &SysInventory::cpuExtClock}}},
+      Copy{"extclock", &SysInventory::cpuExtClock}},
+     keepProcessor},
     {"Select * from Win32_Bios",
      {Copy{"manufacturer", &SysInventory::biosManufacturer},
       Copy{"SMBIOSBIOSVersion", &SysInventory::biosVersion}}},
@@ -169,10 +185,10 @@ std::vector<MemoryModule> scanInventory(ManagementSource& source, SysInventory& 
     source.connect(localMoniker());
     for (const InventoryQuery& query : kQueries) {
         source.query(std::string(query.wql), [&](const ManagementObject& object) {
-            if (query.readObject) query.readObject(object, state);
             for (const Step& step : query.steps) {
                 std::visit([&](const auto& s) { apply(s, object, record); }, step);
             }
+            if (query.readObject) query.readObject(object, state);
         });
     }
     return modules;

@@ -7,12 +7,35 @@
 
 namespace quarvel {
 
-// One memory module's facts as the management service gave them, in its units.
+// One memory module's facts as the management service gave them, in its units. The speeds are
+// the firmware's figures: MT/s for DDR memory.
 struct ModuleFacts {
     PropertyValue deviceLocator;
     PropertyValue capacity;  // bytes
-    PropertyValue speed;     // MHz
-    PropertyValue memoryType;
+    PropertyValue speed;
+    PropertyValue memoryType;        // Windows' own code: 0 for DDR4 and later
+    PropertyValue smbiosMemoryType;  // the firmware's code
+    PropertyValue formFactor;        // Windows' code
+    PropertyValue bankLabel;
+    PropertyValue manufacturer;
+    PropertyValue partNumber;
+    PropertyValue configuredClockSpeed;
+};
+
+// One processor's facts as the management service gave them.
+struct ProcessorFacts {
+    PropertyValue name;
+    PropertyValue manufacturer;
+    PropertyValue currentClockSpeed;  // MHz
+    PropertyValue extClock;           // MHz
+};
+
+// The identity facts the placeholder rule may replace, as they were read.
+struct IdentityFacts {
+    PropertyValue sysManufacturer;
+    PropertyValue productVersion;
+    PropertyValue sysModel;
+    PropertyValue productIdNumber;
 };
 
 // What the scan collected about the machine, and what it derived from that.
@@ -36,10 +59,12 @@ struct SysInventory {
     int moduleCount = 0;
     std::vector<ModuleFacts> moduleFacts;
 
+    // The last processor's facts; every processor's in processorFacts.
     PropertyValue cpuName;
     PropertyValue cpuManufacturer;
     PropertyValue cpuClock;
     PropertyValue cpuExtClock;
+    std::vector<ProcessorFacts> processorFacts;
 
     PropertyValue biosManufacturer;
     PropertyValue biosVersion;
@@ -49,6 +74,8 @@ struct SysInventory {
 
     PropertyValue boardManufacturer;
     PropertyValue boardProduct;
+
+    IdentityFacts identityAsRead;  // kept by the placeholder rule before it replaces any
 };
 
 // One installed memory module as the window lists it.

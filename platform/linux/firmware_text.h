@@ -5,8 +5,10 @@
 
 namespace quarvel::linux_os {
 
-// Text from firmware or the kernel as UTF-8: valid UTF-8 sequences are kept byte for byte, and
-// every byte that does not belong to one is read as Latin-1.
+// Text from firmware or the kernel as UTF-8, read as Windows reads it on Western systems: valid
+// UTF-8 sequences are kept byte for byte, and every byte that does not belong to one is read as
+// Windows-1252 (0x99 is "™"). Its five undefined bytes (0x81, 0x8D, 0x8F, 0x90, 0x9D) become the C1
+// control characters of the same value.
 std::string firmwareText(std::string_view bytes);
 
 }  // namespace quarvel::linux_os

@@ -6,15 +6,15 @@
 
 namespace quarvel::linux_os {
 
-// The memory type code Windows reports for an SMBIOS memory device type.
+// The memory type code Windows reports as "MemoryType" for an SMBIOS memory device type.
 std::int32_t windowsMemoryType(std::uint8_t smbiosType);
 
-// A memory device type as firmware decoders spell it ("DDR4", "Flash"): the code Windows reports,
-// and whether the device keeps its contents without power (not system memory).
-struct NamedMemoryType {
-    std::int32_t windowsCode;
-    bool nonVolatile;
-};
-std::optional<NamedMemoryType> memoryTypeNamed(std::string_view name);
+// The "FormFactor" code Windows reports for an SMBIOS memory device form factor: its own code for
+// the same form, 0 (unknown) where it has none.
+std::int32_t windowsFormFactor(std::uint8_t smbiosFormFactor);
+
+// The same for a form factor as firmware decoders spell it ("SODIMM", "Row Of Chips"); nothing for
+// a name they do not give.
+std::optional<std::int32_t> windowsFormFactorNamed(std::string_view name);
 
 }  // namespace quarvel::linux_os

@@ -79,17 +79,31 @@ PropertyValue moduleCapacity(const SmbiosStructure& s, std::size_t offset) {
     return PropertyValue::null();
 }
 
-PropertyValue moduleSpeed(const SmbiosStructure& s, std::size_t offset) {
+// A speed word, 0xFFFF for the extended speed at extendedOffset.
+PropertyValue speedAt(const SmbiosStructure& s, std::size_t offset, std::size_t extendedOffset) {
     auto speed = s.word(offset);
     if (!speed || *speed == 0) return PropertyValue::null();
     if (*speed != kUseExtendedSpeed) return unsignedNumber(*speed);
-    auto extended = s.dword(0x54);
+    auto extended = s.dword(extendedOffset);
     if (!extended || (*extended & kReservedTopBit) == 0) return PropertyValue::null();
     return unsignedNumber(*extended & kReservedTopBit);
 }
 
+PropertyValue moduleSpeed(const SmbiosStructure& s, std::size_t offset) {
+    return speedAt(s, offset, 0x54);
+}
+
+PropertyValue configuredSpeed(const SmbiosStructure& s, std::size_t offset) {
+    return speedAt(s, offset, 0x58);
+}
+
 PropertyValue memoryType(const SmbiosStructure& s, std::size_t offset) {
     if (auto code = s.byte(offset)) return windowsMemoryType(*code);
+    return PropertyValue::null();
+}
+
+PropertyValue formFactor(const SmbiosStructure& s, std::size_t offset) {
+    if (auto code = s.byte(offset)) return windowsFormFactor(*code);
     return PropertyValue::null();
 }
 
@@ -166,7 +180,13 @@ const std::vector<ClassRule>& classRules() {
          {{"Capacity", 0x0C, moduleCapacity},
           {"MemoryType", 0x12, memoryType},
           {"Speed", 0x15, moduleSpeed},
-          {"DeviceLocator", 0x10, text}}},
+          {"DeviceLocator", 0x10, text},
+          {"SMBIOSMemoryType", 0x12, code},
+          {"FormFactor", 0x0E, formFactor},
+          {"BankLabel", 0x11, text},
+          {"Manufacturer", 0x17, text},
+          {"PartNumber", 0x1A, text},
+          {"ConfiguredClockSpeed", 0x20, configuredSpeed}}},
         {C::Processor,
          4,
          false,

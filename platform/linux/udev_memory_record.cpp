@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "inventory/memory_types.h"
 #include "platform/linux/firmware_text.h"
 #include "platform/linux/memory_types.h"
 #include "platform/linux/plain_text.h"
@@ -48,9 +49,10 @@ std::optional<DeviceKey> deviceKey(std::string_view key) {
 
 using Attributes = std::map<std::string, std::string, std::less<>>;
 
+// A string of the firmware; null where it has none, which systemd writes as "Not Specified".
 PropertyValue textOf(const Attributes& attributes, std::string_view name) {
     auto found = attributes.find(name);
-    if (found == attributes.end()) return PropertyValue::null();
+    if (found == attributes.end() || found->second == "Not Specified") return PropertyValue::null();
     return firmwareText(found->second);
 }
 
@@ -58,6 +60,14 @@ std::optional<std::uint64_t> numberOf(const Attributes& attributes, std::string_
     auto found = attributes.find(name);
     if (found == attributes.end()) return std::nullopt;
     return wholeNumber(found->second);
+}
+
+// A module's speed in MT/s, as the firmware states it; null for 0 (unknown) or beyond what it can
+// state.
+PropertyValue speedOf(const Attributes& module, std::string_view name) {
+    auto mts = numberOf(module, name);
+    if (!mts || *mts == 0 || *mts > kSpeedBound) return PropertyValue::null();
+    return unsignedNumber(*mts);
 }
 
 // Whether a device entry is of a kind that keeps its contents without power (a flash or ROM chip):
@@ -88,20 +98,28 @@ void addModule(const Attributes& module, MachineFacts& facts) {
     auto size = numberOf(module, "SIZE");
     if (!size || *size == 0 || isNonVolatile(module)) return;  // a size of 0: an empty socket
     PropertyValue type = PropertyValue::null();
+    PropertyValue smbiosType = PropertyValue::null();
     if (auto name = module.find("TYPE"); name != module.end()) {
-        auto known = memoryTypeNamed(name->second);
+        const MemoryType* known = memoryTypeNamed(name->second);
         type = known ? known->windowsCode : 0;
+        if (known) smbiosType = known->smbiosCode;
     }
-    PropertyValue speed = PropertyValue::null();
-    if (auto mts = numberOf(module, "SPEED_MTS"); mts && *mts != 0 && *mts <= kSpeedBound) {
-        speed = unsignedNumber(*mts);
+    PropertyValue formFactor = PropertyValue::null();
+    if (auto name = module.find("FORM_FACTOR"); name != module.end()) {
+        formFactor = windowsFormFactorNamed(name->second).value_or(0);
     }
 
     FactObject& object = facts.objects(ManagementClass::PhysicalMemory).emplace_back();
     object.set("Capacity", byteCount(*size));
     object.set("MemoryType", type);
-    object.set("Speed", speed);
+    object.set("Speed", speedOf(module, "SPEED_MTS"));
     object.set("DeviceLocator", textOf(module, "LOCATOR"));
+    object.set("SMBIOSMemoryType", smbiosType);
+    object.set("FormFactor", formFactor);
+    object.set("BankLabel", textOf(module, "BANK_LOCATOR"));
+    object.set("Manufacturer", textOf(module, "MANUFACTURER"));
+    object.set("PartNumber", textOf(module, "PART_NUMBER"));
+    object.set("ConfiguredClockSpeed", speedOf(module, "CONFIGURED_SPEED_MTS"));
 }
 
 // The attributes of a device entry, made at its first key; none once the record has given

@@ -1,28 +1,18 @@
 #!/usr/bin/env python3
 """quarvel-report --json and --version as a script meets them, on this machine's management
-service (Wine's on Windows): one JSON object of the documented shape, numbers as numbers, the
+service (Wine's on Windows): one JSON object that holds to the schema in the repository, the
 lookup address the text report ends with, and the project's version.
 
-Usage: quarvel_report_json_check.py VERSION PROGRAM [RUNNER...]
+Usage: quarvel_report_json_check.py SCHEMA VERSION PROGRAM [RUNNER...]
 """
 
 import json
+import os
 import subprocess
 import sys
 
-TEXT = (str, type(None))
-NUMBER = (int, type(None))
-SHAPE = {
-    "system": {"manufacturer": TEXT, "model": TEXT, "version": TEXT, "identifyingNumber": TEXT,
-               "type": TEXT},
-    "board": {"manufacturer": TEXT, "model": TEXT},
-    "bios": {"manufacturer": TEXT, "version": TEXT},
-    "processor": {"name": TEXT, "manufacturer": TEXT, "speedMHz": NUMBER, "fsbMHz": NUMBER},
-    "memory": {"manufacturer": TEXT, "installedBytes": NUMBER, "maximumBytes": NUMBER,
-               "slotCount": NUMBER, "modules": list},
-    "lookupAddress": str,
-}
-MODULE = {"slot": TEXT, "sizeBytes": NUMBER, "speedMHz": NUMBER, "typeCode": NUMBER}
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from validate_report_json import errors, load_schema  # noqa: E402
 
 
 def run(command):
@@ -32,24 +22,16 @@ def run(command):
     return done.stdout.decode("utf-8")
 
 
-def check_shape(value, shape, where):
-    if list(value) != list(shape):
-        sys.exit(f"{where}: keys {list(value)}, not {list(shape)}")
-    for key, kind in shape.items():
-        if isinstance(kind, dict):
-            check_shape(value[key], kind, f"{where}.{key}")
-        elif not isinstance(value[key], kind) or isinstance(value[key], bool):
-            sys.exit(f"{where}.{key}: {value[key]!r} is not {kind}")
-
-
 def main():
-    version, program, runner = sys.argv[1], sys.argv[2], sys.argv[3:]
-    facts = json.loads(run(runner + [program, "--json"]))
-    check_shape(facts, SHAPE, "the object")
-    for i, module in enumerate(facts["memory"]["modules"]):
-        check_shape(module, MODULE, f"memory.modules[{i}]")
-    if not facts["memory"]["installedBytes"]:
-        sys.exit("no installed memory")
+    schema, version, program, runner = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
+    output = run(runner + [program, "--json"])
+    broken = errors(load_schema(schema), output)
+    if broken:
+        sys.exit("--json does not hold to the schema:\n" + "\n".join(broken))
+    facts = json.loads(output)
+    memory = facts["memory"]
+    if not memory["osReportedBytes"]:
+        sys.exit("no memory reported by the operating system")
 
     report = run(runner + [program])
     address = report.split("\r\n")[-2]
@@ -59,8 +41,10 @@ def main():
     shown = run(runner + [program, "--version"])
     if shown != f"quarvel-report {version}\n":
         sys.exit(f"--version printed {shown!r}")
-    print(f"{len(facts['memory']['modules'])} modules, {facts['memory']['installedBytes']} bytes;"
-          f" {shown.strip()}")
+    print(f"{len(memory['modules'])} modules, {len(facts['processors'])} processors,"
+          f" {memory['osReportedBytes']} bytes; {shown.strip()}")
+    for module in memory["modules"]:
+        print(f"  {json.dumps(module)}")
 
 
 if __name__ == "__main__":

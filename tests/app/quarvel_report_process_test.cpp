@@ -10,10 +10,12 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/report_json.h"
 #include "app/retailer_host.h"
 #include "inventory/inventory_summary.h"
 #include "platform/linux/linux_management_source.h"
 #include "platform/linux/machine_facts.h"
+#include "tests/app/report_schema.h"
 #include "tests/platform/linux/captured_root.h"
 #include "tests/platform/linux/dmidecode_account.h"
 #include "tests/platform/linux/smbios_builder.h"
@@ -22,6 +24,7 @@ namespace quarvel {
 namespace {
 
 using testing::CapturedRoot;
+using testing::ScriptedManagementSource;
 
 struct Outcome {
     int status = -1;
@@ -85,46 +88,205 @@ INSTANTIATE_TEST_SUITE_P(SharedDumps, ReportOfDump,
                              return param.param.substr(0, param.param.find_first_of("-."));
                          });
 
-// --json of a captured machine against dmidecode's own account of its firmware table.
+// A module as dmidecode's account of its memory device describes it in the JSON.
+nlohmann::json moduleAsDmidecodeTellsIt(const testing::DecodedStructure& device,
+                                        const ScriptedManagementSource::Properties& expected) {
+    auto said = [&](const char* key) {
+        auto found = device.fields.find(key);
+        return found == device.fields.end() ? std::string() : found->second;
+    };
+    auto trimmed = [&](const char* key) -> nlohmann::json {
+        std::string text = said(key);
+        const std::size_t begin = text.find_first_not_of(' ');
+        if (text == "Not Specified" || begin == std::string::npos) return nullptr;
+        return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
+    };
+    auto speed = [&](const char* key) -> nlohmann::json {
+        std::string text = said(key);  // "2400 MT/s", "Unknown"
+        if (text.empty() || text[0] < '1' || text[0] > '9') return nullptr;
+        return std::stoull(text);
+    };
+    // Windows names the forms it has a code for as dmidecode does, the proprietary card shorter.
+    const std::string form = said("Form Factor");
+    nlohmann::json formFactor = form;
+    if (form == "Proprietary Card") formFactor = "Proprietary";
+    for (const char* none : {"Unknown", "Chip", "Row Of Chips", "FB-DIMM", "Die"}) {
+        if (form == none) formFactor = nullptr;
+    }
+    nlohmann::json module = {
+        {"slot", nullptr},
+        {"bank", trimmed("Bank Locator")},
+        {"sizeBytes", nullptr},
+        {"type", said("Type") == "Unknown" ? nlohmann::json() : nlohmann::json(said("Type"))},
+        {"typeCode", nullptr},
+        {"formFactor", formFactor},
+        {"speedMHz", speed("Speed")},
+        {"configuredSpeedMHz", speed("Configured Memory Speed")},
+        {"manufacturer", trimmed("Manufacturer")},
+        {"partNumber", trimmed("Part Number")}};
+    for (const auto& [name, value] : expected) {
+        if (name == "DeviceLocator" && value.text()) module["slot"] = *value.text();
+        if (name == "Capacity" && value.text()) module["sizeBytes"] = std::stoull(*value.text());
+        if (name == "MemoryType" && value.integer()) module["typeCode"] = *value.integer();
+    }
+    return module;
+}
+
+// The JSON of quarvel-report --json on a tree, held to the schema.
+nlohmann::json jsonOfTree(const CapturedRoot& root) {
+    Outcome outcome = runReport("--json --root '" + root.path().string() + "'");
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.err, "");
+    testing::expectHoldsToReportSchema(outcome.out);
+    return nlohmann::json::parse(outcome.out, nullptr, false);
+}
+
+// --json of a captured machine against dmidecode's own account of its firmware table; the udev
+// record systemd makes of the same table gives the same modules.
 TEST_P(ReportOfDump, JsonNamesTheModulesDmidecodeFinds) {
     const std::filesystem::path dump = std::filesystem::path(QUARVEL_SMBIOS_DUMPS) / GetParam();
     CapturedRoot root;
     root.layOutDump(dump);
     root.write("proc/meminfo", "MemTotal:        8000000 kB\n");
-    Outcome outcome = runReport("--json --root '" + root.path().string() + "'");
-    EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.err, "");
-    ASSERT_TRUE(nlohmann::json::accept(outcome.out)) << outcome.out;
-    const nlohmann::json facts = nlohmann::json::parse(outcome.out);
+    const nlohmann::json facts = jsonOfTree(root);
 
+    const auto account = testing::dmidecodeAccount(dump);
+    const auto devices = testing::installedSystemModules(account);
+    std::vector<ScriptedManagementSource::Properties> expected;
+    for (const auto& [className, properties] : testing::expectedFromTable(account, {})) {
+        if (className == "Win32_PhysicalMemory") expected.push_back(properties);
+    }
+    ASSERT_EQ(devices.size(), expected.size());
     nlohmann::json modules = nlohmann::json::array();
-    const auto expected = testing::expectedFromTable(testing::dmidecodeAccount(dump), {});
-    for (const auto& [className, properties] : expected) {
-        if (className != "Win32_PhysicalMemory") continue;
-        nlohmann::json module = {{"slot", nullptr},
-                                 {"sizeBytes", nullptr},
-                                 {"speedMHz", nullptr},
-                                 {"typeCode", nullptr}};
-        for (const auto& [name, value] : properties) {
-            const char* key = name == "DeviceLocator" ? "slot"
-                              : name == "Capacity"    ? "sizeBytes"
-                              : name == "Speed"       ? "speedMHz"
-                                                      : "typeCode";
-            if (const std::string* text = value.text()) {
-                module[key] =
-                    name == "Capacity" ? nlohmann::json(std::stoull(*text)) : nlohmann::json(*text);
-            } else if (const std::int32_t* number = value.integer()) {
-                module[key] = *number;
-            }
-        }
-        modules.push_back(module);
+    std::uint64_t total = 0;
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        modules.push_back(moduleAsDmidecodeTellsIt(*devices[i], expected[i]));
+        total += modules.back()["sizeBytes"].get<std::uint64_t>();
     }
     EXPECT_EQ(facts["memory"]["modules"], modules);
-    EXPECT_EQ(facts["memory"]["installedBytes"], 8000000ull * 1024);
+    EXPECT_EQ(facts["memory"]["osReportedBytes"], 8000000ull * 1024);
+    EXPECT_EQ(facts["memory"]["modulesTotalBytes"], total);
 
     const std::string text = expectedOutput(root.path());
     const std::size_t address = text.rfind("\r\nhttp://") + 2;
     EXPECT_EQ(facts["lookupAddress"], text.substr(address, text.size() - address - 2));
+
+    CapturedRoot udev;
+    udev.write("run/udev/data/+dmi:id", testing::udevRecordOf(dump));
+    udev.write("proc/cpuinfo", testing::cpuinfoOf(account));
+    EXPECT_EQ(jsonOfTree(udev)["memory"]["modules"], modules);
+}
+
+// The Lenovo laptop as Windows Management Instrumentation describes it on Windows 10, and on
+// Windows 7, whose Win32_PhysicalMemory has no SMBIOSMemoryType and no ConfiguredClockSpeed.
+ScriptedManagementSource lenovoOnWindows(bool windows10) {
+    ScriptedManagementSource source;
+    source.add("Win32_ComputerSystem", {{"Manufacturer", "LENOVO"},
+                                        {"Model", "20L8S07A14"},
+                                        {"TotalPhysicalMemory", "24363761664"}});
+    struct Module {
+        const char *size, *slot, *bank, *maker, *part;
+    };
+    for (const Module& m :
+         {Module{"8589934592", "ChannelA-DIMM0", "BANK 0", "SK Hynix", "HMAA51S6AMR6N-UH    "},
+          Module{"17179869184", "ChannelB-DIMM0", "BANK 2", "Samsung", "M471A2K43CB1-CRC    "}}) {
+        ScriptedManagementSource::Properties module{
+            {"Capacity", m.size},      {"MemoryType", 0},     {"Speed", 2400},
+            {"DeviceLocator", m.slot}, {"FormFactor", 12},    {"BankLabel", m.bank},
+            {"Manufacturer", m.maker}, {"PartNumber", m.part}};
+        if (windows10) {
+            module.emplace_back("SMBIOSMemoryType", 26);
+            module.emplace_back("ConfiguredClockSpeed", 2400);
+        }
+        source.add("Win32_PhysicalMemory", module);
+    }
+    source.add("Win32_Processor", {{"Name", "Intel(R) Core(TM) i7-8650U CPU @ 1.90GHz"}});
+    source.add("Win32_ComputerSystemProduct",
+               {{"IdentifyingNumber", "PC131TBF"}, {"Version", "ThinkPad T480s"}});
+    return source;
+}
+
+nlohmann::json jsonOf(ScriptedManagementSource source) {
+    const std::string json = reportJson(summarizeInventory(source, kRetailerHost));
+    testing::expectHoldsToReportSchema(json);
+    return nlohmann::json::parse(json);
+}
+
+// Each fact the JSON gives beyond the report, from each source: on Linux the firmware table and,
+// for an ordinary user, the udev record (and the kernel's processor list); on Windows WMI. Each
+// source fills what it has.
+TEST(QuarvelReportJson, EachNewFactFromEachSource) {
+    const std::filesystem::path dump =
+        std::filesystem::path(QUARVEL_SMBIOS_DUMPS) / "Lenovo-ThinkPad-T480.bin";
+    const auto account = testing::dmidecodeAccount(dump);
+    CapturedRoot table, udev;
+    table.layOutDump(dump);
+    udev.write("run/udev/data/+dmi:id", testing::udevRecordOf(dump));
+    for (const CapturedRoot* root : {&table, &udev}) {
+        root->write("proc/meminfo", "MemTotal:       23792736 kB\n");
+        root->write("proc/cpuinfo", testing::cpuinfoOf(account));
+    }
+    const nlohmann::json sources[] = {jsonOfTree(table), jsonOfTree(udev),
+                                      jsonOf(lenovoOnWindows(true)),
+                                      jsonOf(lenovoOnWindows(false))};
+    using nlohmann::json;
+    struct Row {
+        const char* fact;  // a JSON pointer
+        json table, udev, windows10, windows7;
+    };
+    const json none;
+    const Row rows[] = {
+        {"/schemaVersion", 1, 1, 1, 1},
+        {"/memory/modules/1/bank", "BANK 2", "BANK 2", "BANK 2", "BANK 2"},
+        {"/memory/modules/1/type", "DDR4", "DDR4", "DDR4", none},
+        {"/memory/modules/1/formFactor", "SODIMM", "SODIMM", "SODIMM", "SODIMM"},
+        {"/memory/modules/1/manufacturer", "Samsung", "Samsung", "Samsung", "Samsung"},
+        {"/memory/modules/1/partNumber", "M471A2K43CB1-CRC", "M471A2K43CB1-CRC", "M471A2K43CB1-CRC",
+         "M471A2K43CB1-CRC"},
+        {"/memory/modules/1/configuredSpeedMHz", 2400, 2400, 2400, none},
+        {"/memory/modules/0/bank", "BANK 0", "BANK 0", "BANK 0", "BANK 0"},
+        {"/memory/modules/0/partNumber", "HMAA51S6AMR6N-UH", "HMAA51S6AMR6N-UH", "HMAA51S6AMR6N-UH",
+         "HMAA51S6AMR6N-UH"},
+        {"/memory/osReportedBytes", 24363761664, 24363761664, 24363761664, 24363761664},
+        {"/memory/modulesTotalBytes", 25769803776, 25769803776, 25769803776, 25769803776},
+        {"/processors/0/name", "Intel(R) Core(TM) i7-8650U CPU @ 1.90GHz",
+         "Intel(R) Core(TM) i7-8650U CPU @ 1.90GHz", "Intel(R) Core(TM) i7-8650U CPU @ 1.90GHz",
+         "Intel(R) Core(TM) i7-8650U CPU @ 1.90GHz"},
+        {"/system/asRead/version", "ThinkPad T480s", none, "ThinkPad T480s", "ThinkPad T480s"},
+        {"/system/asRead/identifyingNumber", "PC131TBF", none, "PC131TBF", "PC131TBF"},
+    };
+    const char* const names[] = {"firmware table", "udev record", "Windows 10", "Windows 7"};
+    for (const Row& row : rows) {
+        const json* wanted[] = {&row.table, &row.udev, &row.windows10, &row.windows7};
+        for (std::size_t i = 0; i < std::size(sources); ++i) {
+            const json::json_pointer fact(row.fact);
+            ASSERT_TRUE(sources[i].contains(fact)) << row.fact << " from the " << names[i];
+            EXPECT_EQ(sources[i][fact], *wanted[i]) << row.fact << " from the " << names[i];
+        }
+    }
+    for (std::size_t i = 0; i < std::size(sources); ++i) {
+        EXPECT_EQ(sources[i]["processors"].size(), 1u) << names[i];
+    }
+}
+
+// Firmware strings written for Windows read as Windows shows them: a byte that is not UTF-8 is
+// Windows-1252 ("ThinkPad\x99" is "ThinkPad™"), and a byte undefined there is a space.
+TEST(QuarvelReport, LegacyFirmwareBytesReadAsWindowsReadsThem) {
+    CapturedRoot root;
+    root.layOutDump(std::filesystem::path(QUARVEL_SMBIOS_DUMPS) / "Lenovo-ThinkPad-T480.bin");
+    root.replace("sys/firmware/dmi/tables/DMI", "ThinkPad T480s", "ThinkPad\x99T480s");
+    root.replace("sys/firmware/dmi/tables/DMI", "PC131TBF",
+                 "PC131\x81"
+                 "BF");
+    Outcome report = runReport("--root '" + root.path().string() + "'");
+    EXPECT_EQ(report.status, 0);
+    EXPECT_NE(report.out.find("\r\nSystem Version: ThinkPad\u2122T480s\r\n"), std::string::npos)
+        << report.out;
+    EXPECT_NE(report.out.find("\r\nIdentifyingNumber: PC131 BF\r\n"), std::string::npos);
+
+    const nlohmann::json system = jsonOfTree(root)["system"];
+    EXPECT_EQ(system["version"], "ThinkPad\u2122T480s");
+    EXPECT_EQ(system["asRead"]["identifyingNumber"], "PC131 BF");
 }
 
 TEST(QuarvelReport, ThisMachineWithoutOptions) {

@@ -13,6 +13,9 @@
 #include "inventory/failure.h"
 #include "inventory/inventory_summary.h"
 #include "tests/inventory/typical_machine.h"
+#ifdef QUARVEL_CHECKS_REPORT_SCHEMA
+#include "tests/app/report_schema.h"
+#endif
 
 namespace quarvel {
 namespace {
@@ -104,6 +107,9 @@ TEST(ReportCommand, JsonPrintsTheSameScanAsJson) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, expected);
     EXPECT_EQ(r.err, "");
+#ifdef QUARVEL_CHECKS_REPORT_SCHEMA
+    testing::expectHoldsToReportSchema(r.out);
+#endif
 
     CommandRun captured = run({"--root", "/captured", "--json"});
     EXPECT_EQ(captured.out, expected);

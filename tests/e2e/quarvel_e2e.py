@@ -143,8 +143,10 @@ class Session:
     # --- the program
 
     def start(self, program=None):
+        """Starts the program (or a command: a list) and waits for its notice."""
+        command = program if isinstance(program, list) else [program or self.args.quarvel]
         self.program = subprocess.Popen(
-            [program or self.args.quarvel], env=dict(self.env, PATH=self.program_path), stdout=open(self.path("quarvel.out"), "w"),
+            command, env=dict(self.env, PATH=self.program_path), stdout=open(self.path("quarvel.out"), "w"),
             stderr=subprocess.STDOUT)
         def notice():
             check(self.program.poll() is None,
@@ -429,6 +431,44 @@ def case_typical(args):
         session.close()
 
 
+def legacy_firmware_tree(args, root):
+    """The Lenovo laptop's firmware table under root, its product version written for Windows:
+    "ThinkPad" and the Windows-1252 byte of "™"."""
+    with open(os.path.join(args.dumps, "Lenovo-ThinkPad-T480.bin"), "rb") as dump:
+        data = dump.read()
+    tables = os.path.join(root, "sys/firmware/dmi/tables")
+    os.makedirs(tables)
+    with open(os.path.join(tables, "smbios_entry_point"), "wb") as entry:
+        entry.write(data[:data[6]])
+    with open(os.path.join(tables, "DMI"), "wb") as table:
+        table.write(data[0x20:].replace(b"ThinkPad T480s", b"ThinkPad\x99T480s", 1))
+
+
+def case_legacy_bytes(args):
+    """On a machine whose firmware was written for Windows, the window shows "™" where Windows
+    does: the copy button puts the report with "ThinkPad™" on the clipboard, exactly
+    quarvel-report's report of the same machine."""
+    session = Session(args, "legacy-bytes")
+    try:
+        root = session.path("machine")
+        legacy_firmware_tree(args, root)
+        main, _ = open_main_window(session, program=[args.captured, root])
+        session.set_clipboard(b"-")
+        session.click(main, COPY_BUTTON)
+        copied = wait_for("the clipboard", lambda: session.clipboard() != b"-" and
+                          session.clipboard(), timeout=10)
+        check(b"\r\nSystem Version: ThinkPad\xe2\x84\xa2T480s\r\n" in copied,
+              f"the clipboard holds {copied!r}")
+        out = subprocess.run([args.report, "--root", root], env=session.env, capture_output=True,
+                             check=True).stdout
+        check(copied == out[:-2].rsplit(b"\r\n", 1)[0] + b"\r\n",
+              f"the clipboard holds {copied!r}, quarvel-report printed {out!r}")
+        time.sleep(2)
+        session.screenshot(main, "main-window-legacy-bytes.png")
+    finally:
+        session.close()
+
+
 def case_root_sandbox(args):
     """Run by root with Qt WebEngine's sandbox on, OK on the notice shows a message under the
     application title that says what to do, instead of dying silently; its OK ends the program
@@ -463,7 +503,7 @@ def case_escape(args):
 
 CASES = {"road": case_road, "chat": case_chat, "no-opener": case_no_opener,
          "cancel": case_cancel, "escape": case_escape, "typical": case_typical,
-         "root-sandbox": case_root_sandbox}
+         "legacy-bytes": case_legacy_bytes, "root-sandbox": case_root_sandbox}
 
 
 def main():
@@ -471,6 +511,8 @@ def main():
     parser.add_argument("case", choices=sorted(CASES))
     parser.add_argument("--quarvel", required=True, help="the program built for the stand-in")
     parser.add_argument("--typical", required=True, help="the program on a typical machine")
+    parser.add_argument("--captured", required=True, help="the program on a captured tree")
+    parser.add_argument("--dumps", required=True, help="the folder of captured firmware tables")
     parser.add_argument("--report", required=True, help="quarvel-report")
     parser.add_argument("--stand-in", required=True, help="tools/stand_in_retailer.py")
     parser.add_argument("--port", type=int, required=True, help="the stand-in's port")

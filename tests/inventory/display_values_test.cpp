@@ -61,6 +61,11 @@ TEST(NotAvailableRule, ReplacesIdentityTextsContainingSystem) {
                                            r.cpuName, r.memManufacturer, r.biosVersion}) {
             EXPECT_EQ(field, c.before);
         }
+        const IdentityFacts& asRead = r.identityAsRead;
+        for (const PropertyValue& field : {asRead.sysManufacturer, asRead.sysModel,
+                                           asRead.productVersion, asRead.productIdNumber}) {
+            EXPECT_EQ(field, c.before) << "kept as read";
+        }
     }
 }
 

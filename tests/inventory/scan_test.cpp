@@ -86,10 +86,13 @@ TEST(Scan, TheLastObjectOfAClassWins) {
     scanInventory(source, r);
     EXPECT_EQ(r.cpuName, PropertyValue("CPU 2"));
     EXPECT_EQ(r.boardProduct, PropertyValue("Board 2"));
+    ASSERT_EQ(r.processorFacts.size(), 2u) << "every processor's facts are kept";
+    EXPECT_EQ(r.processorFacts[0].name, PropertyValue("CPU 1"));
+    EXPECT_EQ(r.processorFacts[1].name, PropertyValue("CPU 2"));
 }
 
 // The machine's memory is that of its system memory arrays together; the manufacturer is the last
-// array's.
+// system memory array's, so a flash array listed last decides nothing.
 TEST(Scan, SystemMemoryArraysAddUp) {
     using Properties = ScriptedManagementSource::Properties;
     const PropertyValue null = PropertyValue::null();
@@ -115,7 +118,7 @@ TEST(Scan, SystemMemoryArraysAddUp) {
          {array(3, 4 * 1024 * 1024, 4, "A"), array(5, 2048, 1, "Flash Co")},
          4,
          4,
-         "Flash Co"},
+         "A"},
         {"video and cache arrays first",
          {array(4, 1024 * 1024, 1, "V"), array(7, 1024, 1, "C"), array(3, 1536 * 1024, 2, "S")},
          1.5,
@@ -136,13 +139,17 @@ TEST(Scan, SystemMemoryArraysAddUp) {
          {array(3, 1024 * 1024, 2, "S"), array(6, k48GB, 3, "NV")},
          1,
          2,
-         "NV"},
+         "S"},
         {"an array without capacity or sockets adds nothing",
          {array(3, 1024 * 1024, null, "A"), array(3, null, 2, "B"), array(3, 1024 * 1024, 2, "C")},
          2,
          4,
          "C"},
-        {"no system memory array", {array(5, 2048, 1, "Flash Co")}, 0, PropertyValue(), "Flash Co"},
+        {"no system memory array",
+         {array(5, 2048, 1, "Flash Co")},
+         0,
+         PropertyValue(),
+         PropertyValue()},
         {"arrays of terabytes",
          {array(3, 3.0 * 1024 * 1024 * 1024, 64, "A"), array(3, 3.0 * 1024 * 1024 * 1024, 64, "B")},
          6144,

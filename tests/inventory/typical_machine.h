@@ -4,9 +4,9 @@
 
 namespace quarvel::testing {
 
-// A desktop with two 512 MB modules at 667 MHz in four sockets, a 4 GB board limit and an 800 MHz
-// processor, as its management service would describe it. Every fact has a value of its own, so
-// that a fact shown, reported or sent in the place of another one shows.
+// A desktop with two 512 MB DDR2 modules for 667 MHz (run at 533) in four sockets, a 4 GB board
+// limit and an 800 MHz processor, as its management service would describe it. Every fact has a
+// value of its own, so that a fact shown, reported or sent in the place of another one shows.
 inline ScriptedManagementSource typicalMachine() {
     constexpr std::int32_t kFourGigabytesInKilobytes = 4 * 1024 * 1024;
     ScriptedManagementSource source;
@@ -21,11 +21,23 @@ inline ScriptedManagementSource typicalMachine() {
         .add("Win32_PhysicalMemory", {{"Capacity", "536870912"},
                                       {"MemoryType", 21},
                                       {"Speed", 667},
-                                      {"DeviceLocator", "DIMM0"}})
+                                      {"DeviceLocator", "DIMM0"},
+                                      {"SMBIOSMemoryType", 19},
+                                      {"FormFactor", 8},
+                                      {"BankLabel", "BANK 0"},
+                                      {"Manufacturer", "Acme Memory"},
+                                      {"PartNumber", "AM512-667  "},
+                                      {"ConfiguredClockSpeed", 533}})
         .add("Win32_PhysicalMemory", {{"Capacity", "536870912"},
                                       {"MemoryType", 21},
                                       {"Speed", 667},
-                                      {"DeviceLocator", "DIMM2"}})
+                                      {"DeviceLocator", "DIMM2"},
+                                      {"SMBIOSMemoryType", 19},
+                                      {"FormFactor", 8},
+                                      {"BankLabel", "BANK 1"},
+                                      {"Manufacturer", "Acme Memory"},
+                                      {"PartNumber", "AM512-667  "},
+                                      {"ConfiguredClockSpeed", 533}})
         .add("Win32_Processor", {{"Name", "Acme Processor 800"},
                                  {"Manufacturer", "GenuineAcme"},
                                  {"CurrentClockSpeed", 800},

@@ -71,6 +71,15 @@ void CapturedRoot::layOutDump(const std::filesystem::path& dump) const {
     write("sys/firmware/dmi/tables/DMI", bytes.substr(0x20));
 }
 
+void CapturedRoot::replace(const std::filesystem::path& relative, std::string_view from,
+                           std::string_view to) const {
+    std::string contents = readFile(path_ / relative);
+    const std::size_t at = contents.find(from);
+    if (at == std::string::npos)
+        throw std::runtime_error("nothing to replace in " + relative.string());
+    write(relative, contents.replace(at, from.size(), to));
+}
+
 std::string readFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + file.string());

@@ -27,6 +27,9 @@ public:
     // Lays out a dmidecode --dump-bin file as the kernel shows a firmware table: the entry point
     // and the structure table.
     void layOutDump(const std::filesystem::path& dump) const;
+    // Replaces the first occurrence of one text by another in a file under the root.
+    void replace(const std::filesystem::path& relative, std::string_view from,
+                 std::string_view to) const;
 
 private:
     std::filesystem::path path_;

@@ -59,6 +59,56 @@ std::int32_t windowsMemoryType(const std::string& name) {
     return found == kCodes.end() ? 0 : found->second;
 }
 
+// The SMBIOS code of the memory type dmidecode names; null for a name it has none for.
+PropertyValue smbiosMemoryType(const std::string& name) {
+    static const std::map<std::string, std::int32_t> kCodes{
+        {"Other", 0x01},  {"Unknown", 0x02}, {"DRAM", 0x03},   {"EDRAM", 0x04},
+        {"VRAM", 0x05},   {"SRAM", 0x06},    {"RAM", 0x07},    {"ROM", 0x08},
+        {"Flash", 0x09},  {"EEPROM", 0x0A},  {"FEPROM", 0x0B}, {"EPROM", 0x0C},
+        {"CDRAM", 0x0D},  {"3DRAM", 0x0E},   {"SDRAM", 0x0F},  {"SGRAM", 0x10},
+        {"RDRAM", 0x11},  {"DDR", 0x12},     {"DDR2", 0x13},   {"DDR2 FB-DIMM", 0x14},
+        {"DDR3", 0x18},   {"FBD2", 0x19},    {"DDR4", 0x1A},   {"LPDDR", 0x1B},
+        {"LPDDR2", 0x1C}, {"LPDDR3", 0x1D},  {"LPDDR4", 0x1E}, {"HBM", 0x20},
+        {"HBM2", 0x21},   {"DDR5", 0x22},    {"LPDDR5", 0x23}, {"HBM3", 0x24}};
+    auto found = kCodes.find(name);
+    return found == kCodes.end() ? PropertyValue::null() : PropertyValue(found->second);
+}
+
+// The code Windows reports for the form factor dmidecode names: 0 for the forms it has no code
+// for (chips on the board, FB-DIMM).
+std::int32_t windowsFormFactor(const std::string& name) {
+    static const std::map<std::string, std::int32_t> kCodes{
+        {"Other", 1},   {"SIMM", 7},  {"SIP", 2},
+        {"DIP", 3},     {"ZIP", 4},   {"Proprietary Card", 6},
+        {"DIMM", 8},    {"TSOP", 9},  {"RIMM", 11},
+        {"SODIMM", 12}, {"SRIMM", 13}};
+    auto found = kCodes.find(name);
+    return found == kCodes.end() ? 0 : found->second;
+}
+
+// A string without its outer blanks, as systemd keeps it; null where nothing is left.
+PropertyValue trimmed(PropertyValue text) {
+    const std::string* s = text.text();
+    if (!s) return text;
+    const std::size_t begin = s->find_first_not_of(' ');
+    if (begin == std::string::npos) return PropertyValue::null();
+    return s->substr(begin, s->find_last_not_of(' ') - begin + 1);
+}
+
+// A memory device's properties as Windows reports them, from dmidecode's account of it.
+Properties physicalMemory(const DecodedStructure& s, PropertyValue capacity) {
+    return {{"Capacity", std::move(capacity)},
+            {"MemoryType", windowsMemoryType(field(s, "Type"))},
+            {"Speed", integer(leadingNumber(field(s, "Speed")))},
+            {"DeviceLocator", text(s, "Locator")},
+            {"SMBIOSMemoryType", smbiosMemoryType(field(s, "Type"))},
+            {"FormFactor", windowsFormFactor(field(s, "Form Factor"))},
+            {"BankLabel", text(s, "Bank Locator")},
+            {"Manufacturer", text(s, "Manufacturer")},
+            {"PartNumber", text(s, "Part Number")},
+            {"ConfiguredClockSpeed", integer(leadingNumber(field(s, "Configured Memory Speed")))}};
+}
+
 bool isNonVolatile(const std::string& type) {
     return type == "ROM" || type == "Flash" || type == "EEPROM" || type == "FEPROM" ||
            type == "EPROM" || type == "Logical non-volatile device";
@@ -158,6 +208,18 @@ std::vector<DecodedStructure> dmidecodeAccount(const std::filesystem::path& dump
     return account;
 }
 
+std::vector<const DecodedStructure*> installedSystemModules(
+    const std::vector<DecodedStructure>& account) {
+    std::vector<const DecodedStructure*> modules;
+    for (const auto& s : account) {
+        if (s.type == 17 && field(s, "Size") != "No Module Installed" &&
+            belongsToSystemMemory(s, account)) {
+            modules.push_back(&s);
+        }
+    }
+    return modules;
+}
+
 ExpectedObjects expectedFromTable(const std::vector<DecodedStructure>& account,
                                   const KernelView& kernel) {
     ExpectedObjects objects;
@@ -174,18 +236,11 @@ ExpectedObjects expectedFromTable(const std::vector<DecodedStructure>& account,
                        {"MemoryDevices", integer(leadingNumber(field(s, "Number Of Devices")))},
                        {"Use", arrayUse(s)}});
     }
-    for (const auto& s : account) {
-        if (s.type != 17 || field(s, "Size") == "No Module Installed" ||
-            !belongsToSystemMemory(s, account)) {
-            continue;
-        }
-        auto bytes = bytesOf(field(s, "Size"));
+    for (const DecodedStructure* s : installedSystemModules(account)) {
+        auto bytes = bytesOf(field(*s, "Size"));
         objects.emplace_back("Win32_PhysicalMemory",
-                             Properties{{"Capacity", bytes ? PropertyValue(std::to_string(*bytes))
-                                                           : PropertyValue::null()},
-                                        {"MemoryType", windowsMemoryType(field(s, "Type"))},
-                                        {"Speed", integer(leadingNumber(field(s, "Speed")))},
-                                        {"DeviceLocator", text(s, "Locator")}});
+                             physicalMemory(*s, bytes ? PropertyValue(std::to_string(*bytes))
+                                                      : PropertyValue::null()));
     }
     for (const auto& s : account) {
         if (!isPopulatedCentralProcessor(s)) continue;
@@ -236,16 +291,9 @@ ExpectedObjects expectedFromUdevRecord(const std::vector<DecodedStructure>& acco
     for (const auto& s : account) {
         auto bytes = bytesOf(field(s, "Size"));
         if (s.type != 17 || !bytes || isNonVolatile(field(s, "Type"))) continue;
-        std::string locator = field(s, "Locator");
-        locator.erase(locator.find_last_not_of(' ') + 1);
-        locator.erase(0, locator.find_first_not_of(' '));
-        objects.emplace_back(
-            "Win32_PhysicalMemory",
-            Properties{{"Capacity", std::to_string(*bytes)},
-                       {"MemoryType", windowsMemoryType(field(s, "Type"))},
-                       {"Speed", integer(leadingNumber(field(s, "Speed")))},
-                       {"DeviceLocator",
-                        locator.empty() ? PropertyValue::null() : PropertyValue(locator)}});
+        Properties module = physicalMemory(s, std::to_string(*bytes));
+        for (auto& [name, value] : module) value = trimmed(std::move(value));
+        objects.emplace_back("Win32_PhysicalMemory", std::move(module));
     }
     objects.emplace_back("Win32_Processor", listedProcessor(account));
     return objects;

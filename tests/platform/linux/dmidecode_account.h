@@ -21,6 +21,10 @@ struct DecodedStructure {
 // dmidecode's account of the types the inventory reads (0, 1, 2, 4, 16, 17) in a dump file.
 std::vector<DecodedStructure> dmidecodeAccount(const std::filesystem::path& dump);
 
+// The memory devices the firmware table lists as installed modules of system memory, in its order.
+std::vector<const DecodedStructure*> installedSystemModules(
+    const std::vector<DecodedStructure>& account);
+
 // What the kernel of the captured machine shows besides the firmware table.
 struct KernelView {
     std::uint64_t memTotalKilobytes = 0;

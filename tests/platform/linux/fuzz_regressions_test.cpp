@@ -39,13 +39,15 @@ TEST(FuzzRegressions, EachFindingGivesWhatItMust) {
         // The structures before the one cut short are read.
         {"smbios/structure-cut-in-its-strings", readSmbiosInput,
          "PhysicalMemoryArray: MaxCapacity=33554432; MemoryDevices=2; Use=3\n"
-         "PhysicalMemory: Capacity=8589934592; MemoryType=0; Speed=2400; "
-         "DeviceLocator=ChannelA-DIMM0\n"
-         "PhysicalMemory: Capacity=17179869184; MemoryType=0; Speed=2400; "
-         "DeviceLocator=ChannelB-DIMM0\n"},
+         "PhysicalMemory: Manufacturer=SK Hynix; Capacity=8589934592; MemoryType=0; Speed=2400; "
+         "DeviceLocator=ChannelA-DIMM0; SMBIOSMemoryType=26; FormFactor=12; BankLabel=BANK 0; "
+         "PartNumber=HMAA51S6AMR6N-UH    ; ConfiguredClockSpeed=2400\n"
+         "PhysicalMemory: Manufacturer=Samsung; Capacity=17179869184; MemoryType=0; Speed=2400; "
+         "DeviceLocator=ChannelB-DIMM0; SMBIOSMemoryType=26; FormFactor=12; BankLabel=BANK 2; "
+         "PartNumber=M471A2K43CB1-CRC    ; ConfiguredClockSpeed=2400\n"},
         // Keys that name no module describe none.
         {"udev/keys-without-module-number", readUdevInput, ""},
-        // Bytes that are not UTF-8 are read as Latin-1, so the text stays valid UTF-8.
+        // Bytes that are not UTF-8 are read as Windows-1252, so the text stays valid UTF-8.
         {"udev/binary-values", readUdevInput,
          std::string("PhysicalMemory: Capacity=1024; MemoryType=0; DeviceLocator=\xc3\xbf\xc3\xbe"
                      "\0\xc3\x83\n",

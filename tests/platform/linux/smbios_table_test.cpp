@@ -314,6 +314,46 @@ TEST(SmbiosFacts, MemoryTypeCodesAreTheOnesWindowsReports) {
     }
 }
 
+// The form factor code Windows reports for each SMBIOS form (none for chips on the board), and
+// the configured speed in every encoding.
+TEST(SmbiosFacts, FormFactorsAndConfiguredSpeeds) {
+    const std::vector<std::pair<std::uint8_t, std::int32_t>> forms{
+        {0x01, 1},  {0x02, 0},  {0x03, 7},  {0x05, 0}, {0x08, 6}, {0x09, 8}, {0x0B, 0},
+        {0x0C, 11}, {0x0D, 12}, {0x0E, 13}, {0x0F, 0}, {0x10, 0}, {0x00, 0}, {0xFF, 0}};
+    for (const auto& [smbios, windows] : forms) {
+        Structure device = memoryDevice(0x20, 0x10, 0x0400, 0, 0, 0, 0x28);
+        device.fields[0x0E - 4] = static_cast<char>(smbios);
+        auto modules = objectsOf({device}, ManagementClass::PhysicalMemory);
+        ASSERT_EQ(modules.size(), 1u);
+        EXPECT_EQ(modules[0].read("FormFactor"), windows) << "SMBIOS form " << int(smbios);
+    }
+
+    struct Case {
+        const char* what;
+        std::uint16_t speed;
+        std::uint32_t extended;
+        std::size_t length;
+        PropertyValue configured;
+    };
+    const std::vector<Case> speeds{
+        {"configured", 2933, 0, 0x5C, 2933},
+        {"not known", 0, 0, 0x5C, PropertyValue::null()},
+        {"extended", 0xFFFF, 8800, 0x5C, 8800},
+        {"extended beyond a short structure", 0xFFFF, 8800, 0x28, PropertyValue::null()},
+        {"beyond a 2.6 structure", 2933, 0, 0x1C, PropertyValue::null()},
+    };
+    for (const Case& c : speeds) {
+        Structure device = memoryDevice(0x20, 0x10, 0x0400, 0, 0, 0, 0x5C);
+        device.fields.replace(0x20 - 4, 2, le(c.speed, 2));
+        device.fields.replace(0x58 - 4, 4, le(c.extended, 4));
+        device.fields.resize(c.length - 4);
+        auto modules = objectsOf({device}, ManagementClass::PhysicalMemory);
+        ASSERT_EQ(modules.size(), 1u);
+        EXPECT_EQ(modules[0].read("ConfiguredClockSpeed"), c.configured) << c.what;
+        EXPECT_EQ(modules[0].read("SMBIOSMemoryType"), 0x1A) << c.what;
+    }
+}
+
 TEST(SmbiosFacts, OnlyPopulatedCentralProcessors) {
     auto processor = [](std::uint16_t handle, std::uint8_t kind, std::uint8_t status,
                         std::uint16_t mhz) {
@@ -347,7 +387,7 @@ TEST(SmbiosFacts, FirmwareStringsBecomeUtf8) {
                                "ber \xFF"}}},
                             ManagementClass::Baseboard);
     ASSERT_EQ(boards.size(), 1u);
-    EXPECT_EQ(boards[0].read("Manufacturer"), "Caf\xC3\xA9 Boards") << "Latin-1";
+    EXPECT_EQ(boards[0].read("Manufacturer"), "Caf\xC3\xA9 Boards") << "Windows-1252";
     EXPECT_EQ(boards[0].read("Product"),
               "\xC3\x9C"
               "ber \xC3\xBF")

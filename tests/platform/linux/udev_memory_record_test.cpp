@@ -145,5 +145,48 @@ TEST(UdevMemoryRecord, ValuesBecomeUtf8AndKeepTheirBytes) {
     EXPECT_EQ(locators(facts), (std::vector<std::string>{"Caf\xC3\xA9\r=1"}));
 }
 
+// The module facts beyond the report, as Windows gives them: the firmware's type code, Windows'
+// form factor code, and systemd's "Not Specified" (a string the firmware does not give) as none.
+TEST(UdevMemoryRecord, ModuleFactsAsWindowsGivesThem) {
+    const PropertyValue null = PropertyValue::null();
+    struct Case {
+        std::string keys;  // after MEMORY_DEVICE_0_SIZE
+        const char* property;
+        PropertyValue value;
+    };
+    const std::vector<Case> cases{
+        {"TYPE=DDR4", "SMBIOSMemoryType", 0x1A},
+        {"TYPE=LPDDR5", "SMBIOSMemoryType", 0x23},
+        {"TYPE=Unknown", "SMBIOSMemoryType", 0x02},
+        {"TYPE=Something New", "SMBIOSMemoryType", null},
+        {"TYPE=Something New", "MemoryType", 0},
+        {"", "SMBIOSMemoryType", null},
+        {"FORM_FACTOR=SODIMM", "FormFactor", 12},
+        {"FORM_FACTOR=DIMM", "FormFactor", 8},
+        {"FORM_FACTOR=Proprietary Card", "FormFactor", 6},
+        {"FORM_FACTOR=Row Of Chips", "FormFactor", 0},
+        {"FORM_FACTOR=Chip", "FormFactor", 0},
+        {"FORM_FACTOR=Something New", "FormFactor", 0},
+        {"", "FormFactor", null},
+        {"BANK_LOCATOR=P0 CHANNEL A", "BankLabel", "P0 CHANNEL A"},
+        {"MANUFACTURER=Kingston", "Manufacturer", "Kingston"},
+        {"MANUFACTURER=Not Specified", "Manufacturer", null},
+        {"LOCATOR=Not Specified", "DeviceLocator", null},
+        {"PART_NUMBER=KHX2933C17D4/16G", "PartNumber", "KHX2933C17D4/16G"},
+        {"PART_NUMBER=Part\x99", "PartNumber", "Part\xE2\x84\xA2"},
+        {"CONFIGURED_SPEED_MTS=2933", "ConfiguredClockSpeed", 2933},
+        {"CONFIGURED_SPEED_MTS=0", "ConfiguredClockSpeed", null},
+        {"CONFIGURED_SPEED_MTS=fast", "ConfiguredClockSpeed", null},
+    };
+    for (const Case& c : cases) {
+        std::string record = "E:MEMORY_DEVICE_0_SIZE=1024\n";
+        if (!c.keys.empty()) record += "E:MEMORY_DEVICE_0_" + c.keys + "\n";
+        MachineFacts facts = factsOf(record);
+        ASSERT_EQ(facts.objects(ManagementClass::PhysicalMemory).size(), 1u) << record;
+        EXPECT_EQ(facts.objects(ManagementClass::PhysicalMemory)[0].read(c.property), c.value)
+            << record;
+    }
+}
+
 }  // namespace
 }  // namespace quarvel::linux_os

@@ -1,0 +1,73 @@
+#include "inventory/memory_types.h"
+
+#include <algorithm>
+#include <array>
+
+namespace quarvel {
+namespace {
+
+constexpr std::int32_t kUnknownType = 0x02;
+
+// SMBIOS memory device types, their usual names and what Windows reports for them.
+constexpr std::array kMemoryTypes{
+    MemoryType{0x01, "Other", 1},         MemoryType{0x02, "Unknown", 0},
+    MemoryType{0x03, "DRAM", 2},          MemoryType{0x04, "EDRAM", 6},
+    MemoryType{0x05, "VRAM", 7},          MemoryType{0x06, "SRAM", 8},
+    MemoryType{0x07, "RAM", 9},           MemoryType{0x08, "ROM", 10, true},
+    MemoryType{0x09, "Flash", 11, true},  MemoryType{0x0A, "EEPROM", 12, true},
+    MemoryType{0x0B, "FEPROM", 13, true}, MemoryType{0x0C, "EPROM", 14, true},
+    MemoryType{0x0D, "CDRAM", 15},        MemoryType{0x0E, "3DRAM", 16},
+    MemoryType{0x0F, "SDRAM", 17},        MemoryType{0x10, "SGRAM", 18},
+    MemoryType{0x11, "RDRAM", 19},        MemoryType{0x12, "DDR", 20},
+    MemoryType{0x13, "DDR2", 21},         MemoryType{0x14, "DDR2 FB-DIMM", 22},
+    MemoryType{0x18, "DDR3", 24},         MemoryType{0x19, "FBD2", 25},
+    MemoryType{0x1A, "DDR4", 0},          MemoryType{0x1B, "LPDDR", 0},
+    MemoryType{0x1C, "LPDDR2", 0},        MemoryType{0x1D, "LPDDR3", 0},
+    MemoryType{0x1E, "LPDDR4", 0},        MemoryType{0x1F, "Logical non-volatile device", 0, true},
+    MemoryType{0x20, "HBM", 0},           MemoryType{0x21, "HBM2", 0},
+    MemoryType{0x22, "DDR5", 0},          MemoryType{0x23, "LPDDR5", 0},
+    MemoryType{0x24, "HBM3", 0},
+};
+
+// The names of Win32_PhysicalMemory "FormFactor" codes, from 0 up.
+constexpr std::array<std::string_view, 24> kFormFactors{
+    "Unknown", "Other", "SIP",  "DIP",  "ZIP",    "SOJ",   "Proprietary", "SIMM",
+    "DIMM",    "TSOP",  "PGA",  "RIMM", "SODIMM", "SRIMM", "SMD",         "SSMP",
+    "QFP",     "TQFP",  "SOIC", "LCC",  "PLCC",   "BGA",   "FPBGA",       "LGA",
+};
+
+template <typename Matches>
+const MemoryType* findType(Matches matches) {
+    auto found = std::find_if(kMemoryTypes.begin(), kMemoryTypes.end(), matches);
+    return found == kMemoryTypes.end() ? nullptr : &*found;
+}
+
+}  // namespace
+
+const MemoryType* memoryTypeOfCode(std::int32_t smbiosCode) {
+    return findType([&](const MemoryType& t) { return t.smbiosCode == smbiosCode; });
+}
+
+const MemoryType* memoryTypeNamed(std::string_view name) {
+    return findType([&](const MemoryType& t) { return t.name == name; });
+}
+
+std::optional<std::string_view> memoryTypeName(const PropertyValue& smbiosCode,
+                                               const PropertyValue& windowsCode) {
+    const MemoryType* type = nullptr;
+    if (const std::int32_t* code = smbiosCode.integer()) type = memoryTypeOfCode(*code);
+    const std::int32_t* older = windowsCode.integer();
+    if (!type && older && *older != 0) {
+        type = findType([&](const MemoryType& t) { return t.windowsCode == *older; });
+    }
+    if (!type || type->smbiosCode == kUnknownType) return std::nullopt;
+    return type->name;
+}
+
+std::optional<std::string_view> formFactorName(const PropertyValue& code) {
+    const std::int32_t* n = code.integer();
+    if (!n || *n <= 0 || static_cast<std::size_t>(*n) >= kFormFactors.size()) return std::nullopt;
+    return kFormFactors[static_cast<std::size_t>(*n)];
+}
+
+}  // namespace quarvel

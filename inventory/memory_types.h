@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "inventory/property_value.h"
+
+namespace quarvel {
+
+// A memory device type as SMBIOS numbers it, the number Windows reports as Win32_PhysicalMemory
+// "SMBIOSMemoryType".
+struct MemoryType {
+    std::int32_t smbiosCode;
+    std::string_view name;     // as inventory tools spell it: "DDR4", "Flash"
+    std::int32_t windowsCode;  // Windows' older "MemoryType": 0 where it has no code of its own
+    bool nonVolatile = false;  // keeps its contents without power: no system memory
+};
+
+// The type of an SMBIOS code, or of a name; nothing for one that no known type has.
+const MemoryType* memoryTypeOfCode(std::int32_t smbiosCode);
+const MemoryType* memoryTypeNamed(std::string_view name);
+
+// The name of a module's memory type, from its "SMBIOSMemoryType", else from its "MemoryType"
+// (Windows before Windows 10 reports only that one). Nothing where neither names a type: a code
+// that no known type has, 0, or the type "Unknown".
+std::optional<std::string_view> memoryTypeName(const PropertyValue& smbiosCode,
+                                               const PropertyValue& windowsCode);
+
+// The name of a Win32_PhysicalMemory "FormFactor" code: "DIMM" for 8, "SODIMM" for 12. Nothing for
+// 0 (unknown) or a code beyond the known ones.
+std::optional<std::string_view> formFactorName(const PropertyValue& code);
+
+}  // namespace quarvel
