@@ -3,7 +3,7 @@
 set -uo pipefail
 cd "$(dirname "$0")"
 
-tools/install-deps.sh || { echo "could not install the packages the tests need"; exit 1; }
+tools/install-deps.sh run test || { echo "could not install the packages the tests need"; exit 1; }
 
 passed=0
 failed=0
