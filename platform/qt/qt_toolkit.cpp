@@ -6,7 +6,6 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QWebEngineView>
@@ -15,6 +14,7 @@
 
 #include "inventory/failure.h"
 #include "platform/qt/artwork.h"
+#include "platform/qt/url_opener.h"
 #include "platform/qt/webengine_sandbox.h"
 
 namespace quarvel::qt {
@@ -27,9 +27,6 @@ QString qtText(std::string_view text) {
 std::string utf8(const QString& text) {
     return text.toUtf8().toStdString();
 }
-
-// The desktop's URL opener: it hands the address to the user's preferred browser.
-constexpr char kUrlOpener[] = "xdg-open";
 
 }  // namespace
 
@@ -144,10 +141,13 @@ void QtToolkit::putClipboardText(std::string_view text) {
     clipboard->setText(qtText(text));
 }
 
-void QtToolkit::startBrowser(std::string_view address) {
-    if (!QProcess::startDetached(QString::fromLatin1(kUrlOpener), {qtText(address)})) {
-        throw Failure(std::string("Could not start ") + kUrlOpener);
-    }
+void QtToolkit::startBrowser(WindowId window, std::string_view address) {
+    new UrlOpener(
+        address,
+        [this, window] {
+            if (events_) events_->browserFailed(window);
+        },
+        application_.get());
 }
 
 QtWindow& QtToolkit::window(WindowId id) const {
