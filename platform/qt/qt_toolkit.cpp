@@ -14,6 +14,7 @@
 
 #include "inventory/failure.h"
 #include "platform/qt/artwork.h"
+#include "platform/qt/quiet_notices.h"
 #include "platform/qt/url_opener.h"
 #include "platform/qt/webengine_sandbox.h"
 
@@ -31,6 +32,7 @@ std::string utf8(const QString& text) {
 }  // namespace
 
 QtToolkit::QtToolkit(char* programName) : argv_{programName, nullptr} {
+    quietQtNotices();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);  // the program stores nothing
     application_ = std::make_unique<QApplication>(argc_, argv_);

@@ -333,12 +333,19 @@ def open_main_window(session, screenshot_notice=False, program=None):
 # --- the cases
 
 
+# Qt's notices that tell the user nothing, which the program keeps off the terminal: the runtime
+# folder it picks when XDG_RUNTIME_DIR is unset (as under su), and Qt WebEngine's settings.
+QUIET_NOTICES = (b"QStandardPaths: XDG_RUNTIME_DIR not set", b"qt.webenginecontext")
+
+
 def case_road(args):
     """OK on the notice leads to the main window; the stand-in receives the lookup once, with the
     keys quarvel-report computes; the copy button puts exactly quarvel-report's report on the
-    clipboard, twice."""
+    clipboard, twice. Started without XDG_RUNTIME_DIR, the program's terminal shows none of Qt's
+    idle notices."""
     session = Session(args, "road")
     try:
+        del session.env["XDG_RUNTIME_DIR"]
         main, splash_seen = open_main_window(session, screenshot_notice=True)
         if not splash_seen:
             print("note: the splash went by too fast for a screenshot")
@@ -355,6 +362,10 @@ def case_road(args):
             check(copied == report, f"copy {attempt}: the clipboard holds {copied!r}, "
                                     f"quarvel-report printed {report!r}")
         check(session.program.poll() is None, "the program ended")
+        with open(session.path("quarvel.out"), "rb") as out:
+            said = out.read()
+        check(not any(notice in said for notice in QUIET_NOTICES),
+              f"the terminal shows Qt's notices:\n{said.decode(errors='replace')}")
     finally:
         session.close()
 
