@@ -81,5 +81,16 @@ fi
 build mingw-i686 && run_tests mingw-i686
 build mingw-x64 && run_tests mingw-x64
 
+# What the retailer ships, the package and the 32-bit Windows programs, built twice afresh in two
+# folders (their release presets, programs only), must be alike byte for byte: one test each.
+for shipped in deb windows; do
+    echo "=== reproducible: $shipped"
+    if tools/check-reproducible.sh "$shipped"; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+    fi
+done
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

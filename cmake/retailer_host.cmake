@@ -35,6 +35,13 @@ function(quarvel_host_fault host result)
     set(${result} "${fault}" PARENT_SCOPE)
 endfunction()
 
+# Writes DIR/app/retailer_host.h for the host: a program built with DIR first on its include path
+# looks up that host (the tests build the programs again for their stand-ins).
+function(quarvel_retailer_host_header dir host)
+    set(QUARVEL_RETAILER_HOST ${host})
+    configure_file(${PROJECT_SOURCE_DIR}/app/retailer_host.h.in ${dir}/app/retailer_host.h @ONLY)
+endfunction()
+
 set(QUARVEL_HOST_EXAMPLE "-DQUARVEL_RETAILER_HOST=www.your-shop.com")
 quarvel_host_fault("${QUARVEL_RETAILER_HOST}" QUARVEL_HOST_FAULT)
 if(QUARVEL_HOST_FAULT)
