@@ -10,7 +10,9 @@ import argparse
 import os
 import subprocess
 import sys
-import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from case_table import Failed, run_cases  # noqa: E402
 
 PLACEHOLDER = "retailer.example"
 HOW = "-DQUARVEL_RETAILER_HOST=www.your-shop.com"
@@ -37,10 +39,6 @@ BAD_HOSTS = [
     ("user@shop.com", "is not a host name"),
 ]
 GOOD_HOSTS = ["www.your-shop.com", "shop.co.uk:8080", "127.0.0.1:1", "SHOP.COM:65535", "localhost"]
-
-
-class Failed(Exception):
-    pass
 
 
 def one_line(text):
@@ -107,21 +105,15 @@ def main():
     for name in ("source", "cmake", "cpack", "generator"):
         parser.add_argument(name)
     args = parser.parse_args()
-    cases = ([(f"bad host {host!r}", bad_host, (host, says)) for host, says in BAD_HOSTS] +
-             [(f"good host {host!r}", good_host, (host,)) for host in GOOD_HOSTS] +
-             [("a release build refuses the placeholder", release_refuses_the_placeholder, ()),
-              ("the package refuses the placeholder", package_refuses_the_placeholder, ())])
-    failed = 0
-    for name, case, case_args in cases:
-        with tempfile.TemporaryDirectory(prefix="quarvel-host-") as work:
-            try:
-                case(args, work, *case_args)
-                print(f"ok: {name}")
-            except Failed as failure:
-                failed += 1
-                print(f"FAIL: {name}: {failure}")
-    return 1 if failed else 0
-
+    cases = ([(f"bad host {host!r}", lambda work, h=host, w=says: bad_host(args, work, h, w))
+              for host, says in BAD_HOSTS] +
+             [(f"good host {host!r}", lambda work, h=host: good_host(args, work, h))
+              for host in GOOD_HOSTS] +
+             [("a release build refuses the placeholder",
+               lambda work: release_refuses_the_placeholder(args, work)),
+              ("the package refuses the placeholder",
+               lambda work: package_refuses_the_placeholder(args, work))])
+    return run_cases(cases, "quarvel-host-")
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -9,7 +9,9 @@ import os
 import stat
 import subprocess
 import sys
-import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from case_table import Failed, run_cases  # noqa: E402
 
 # The stand-ins log their arguments, one call a line. apt-get update fails with apt's own message
 # while the file "busy" holds a number above 0, counting it down, and fails otherwise while "broken"
@@ -39,10 +41,6 @@ case $1 in --print-architecture) echo amd64 ;; esac
 exec "$@"
 """,
 }
-
-
-class Failed(Exception):
-    pass
 
 
 def read_list(tools, name):
@@ -133,25 +131,22 @@ CASES = [case_run_list_only, case_both_lists, case_busy_lock, case_failed_update
          case_nothing_missing, case_unknown_list]
 
 
+def with_stand_ins(case, tools):
+    def run_case(work):
+        os.mkdir(os.path.join(work, "bin"))
+        for name, text in STAND_INS.items():
+            path = os.path.join(work, "bin", name)
+            with open(path, "w") as script:
+                script.write(text)
+            os.chmod(path, stat.S_IRWXU)
+        case(tools, work)
+    return run_case
+
+
 def main():
     tools = os.path.abspath(sys.argv[1])
-    failed = 0
-    for case in CASES:
-        with tempfile.TemporaryDirectory(prefix="quarvel-install-deps-") as work:
-            os.mkdir(os.path.join(work, "bin"))
-            for name, text in STAND_INS.items():
-                path = os.path.join(work, "bin", name)
-                with open(path, "w") as script:
-                    script.write(text)
-                os.chmod(path, stat.S_IRWXU)
-            try:
-                case(tools, work)
-                print(f"ok: {case.__name__}")
-            except Failed as failure:
-                failed += 1
-                print(f"FAIL: {case.__name__}: {failure}")
-    return 1 if failed else 0
-
+    return run_cases([(case.__name__, with_stand_ins(case, tools)) for case in CASES],
+                     "quarvel-install-deps-")
 
 if __name__ == "__main__":
     sys.exit(main())

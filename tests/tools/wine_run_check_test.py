@@ -10,7 +10,9 @@ import os
 import stat
 import subprocess
 import sys
-import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from case_table import Failed, run_cases  # noqa: E402
 
 # A loader that answers --version as Wine does, and does what the case says with everything else
 # (wineboot, reg, cmd). Its wineboot makes the folder a prefix has.
@@ -38,10 +40,6 @@ CASES = [
      "a 32-bit Wine process (cmd /c exit) failed with status 5: err: no server"),
     ("a working Wine", LOADER.format(program="exit 0"), "win64", None),
 ]
-
-
-class Failed(Exception):
-    pass
 
 
 def check_once(wine_run, arch, env):
@@ -80,17 +78,7 @@ def main():
     cases = [(name, lambda work, case=case: stand_in_case(wine_run, work, *case))
              for name, *case in CASES]
     cases.append(("this machine", lambda work: this_machine(wine_run)))
-    failed = 0
-    for name, case in cases:
-        with tempfile.TemporaryDirectory(prefix="quarvel-wine-check-") as work:
-            try:
-                case(work)
-                print(f"ok: {name}")
-            except Failed as failure:
-                failed += 1
-                print(f"FAIL: {name}: {failure}")
-    return 1 if failed else 0
-
+    return run_cases(cases, "quarvel-wine-check-")
 
 if __name__ == "__main__":
     sys.exit(main())
