@@ -4,8 +4,8 @@
 set(QUARVEL_PLACEHOLDER_HOST retailer.example)
 set(QUARVEL_RETAILER_HOST ${QUARVEL_PLACEHOLDER_HOST} CACHE STRING
     "Web host of the retailer's compatible-memory and chat pages, for example www.your-shop.com")
-option(QUARVEL_RELEASE
-       "A build to ship to the retailer's customers: it refuses the placeholder host" OFF)
+option(QUARVEL_RELEASE "A build to ship to the retailer's customers: it refuses the placeholder \
+host, and its programs name no folder of the build machine (cmake/reproducible.cmake)" OFF)
 
 # What is wrong with the host, for a message that goes on "QUARVEL_RETAILER_HOST ... ", or nothing.
 function(quarvel_host_fault host result)
