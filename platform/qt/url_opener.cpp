@@ -49,7 +49,7 @@ UrlOpener::UrlOpener(std::string_view address, std::function<void()> onFailure, 
     : QObject(parent), onFailure_(std::move(onFailure)) {
     const pid_t pid = spawnOpener(std::string(address));
     // Its descriptor turns readable when it ends. A kernel without pidfd_open (before Linux 5.3)
-    // lets the opener go unwatched; it is reaped when the program ends.
+    // lets the opener go unwatched: once the program has ended, init reaps it.
     pidfd_ = pidfd_open(pid, 0);
     if (pidfd_ < 0) return;
     ended_ = new QSocketNotifier(pidfd_, QSocketNotifier::Read, this);
