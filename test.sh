@@ -81,8 +81,9 @@ fi
 build mingw-i686 && run_tests mingw-i686
 build mingw-x64 && run_tests mingw-x64
 
-# What the retailer ships, the package and the 32-bit Windows programs, built twice afresh in two
-# folders (their release presets, programs only), must be alike byte for byte: one test each.
+# What the retailer ships, the package and the 32-bit Windows programs, built twice afresh (their
+# release presets, programs only), the second time from a copy of the sources, must be alike byte
+# for byte: one test each.
 for shipped in deb windows; do
     echo "=== reproducible: $shipped"
     if tools/check-reproducible.sh "$shipped"; then
