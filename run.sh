@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-tools/install-deps.sh
+tools/install-deps.sh run
 
 port=${QUARVEL_STAND_IN_PORT:-8731}
 host=${QUARVEL_RETAILER_HOST:-127.0.0.1:$port}

@@ -3,7 +3,7 @@
 set -uo pipefail
 cd "$(dirname "$0")"
 
-tools/install-deps.sh || { echo "could not install the packages the tests need"; exit 1; }
+tools/install-deps.sh run test || { echo "could not install the packages the tests need"; exit 1; }
 
 passed=0
 failed=0
@@ -80,6 +80,18 @@ if ! why=$(tools/wine-run win32 --check); then
 fi
 build mingw-i686 && run_tests mingw-i686
 build mingw-x64 && run_tests mingw-x64
+
+# What the retailer ships, the package and the 32-bit Windows programs, built twice afresh (their
+# release presets, programs only), the second time from a copy of the sources, must be alike byte
+# for byte: one test each.
+for shipped in deb windows; do
+    echo "=== reproducible: $shipped"
+    if tools/check-reproducible.sh "$shipped"; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+    fi
+done
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -1,5 +1,6 @@
 # Shared part of the mingw-w64 cross toolchains. The including file sets QUARVEL_MINGW_TRIPLE,
-# CMAKE_SYSTEM_PROCESSOR and QUARVEL_WINE_ARCH (Wine's name of the architecture) first.
+# CMAKE_SYSTEM_PROCESSOR and QUARVEL_WINE_ARCH (Wine's name of the architecture, for the tests:
+# cmake/wine.cmake) first.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_VERSION 10.0)
 
@@ -17,13 +18,3 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Everything static: the programs need no DLL beyond those Windows ships.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-
-# The tests run the programs under Debian's Wine of the same architecture (tools/wine-run), where
-# this machine can run it. Where it cannot (QUARVEL_WINE_MISSING says why), the programs are built
-# and only their executables are checked.
-get_filename_component(QUARVEL_WINE_RUN ${CMAKE_CURRENT_LIST_DIR}/../tools/wine-run ABSOLUTE)
-execute_process(COMMAND ${QUARVEL_WINE_RUN} ${QUARVEL_WINE_ARCH} --check
-                OUTPUT_VARIABLE QUARVEL_WINE_MISSING OUTPUT_STRIP_TRAILING_WHITESPACE)
-if(NOT QUARVEL_WINE_MISSING)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${QUARVEL_WINE_RUN} ${QUARVEL_WINE_ARCH})
-endif()

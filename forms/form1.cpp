@@ -113,11 +113,15 @@ void Form1::copyReport() {
 
 void Form1::openChat() {
     try {
-        toolkit().startBrowser("http://" + settings_.retailerHost +
-                               "/support/UserPreChat.aspx?ref=CustomerScanWindow");
+        startBrowser("http://" + settings_.retailerHost +
+                     "/support/UserPreChat.aspx?ref=CustomerScanWindow");
     } catch (const Failure&) {
-        toolkit().messageBox(kApplicationTitle, "Browser Not found!!!");
+        browserFailed();
     }
+}
+
+void Form1::browserFailed() {
+    toolkit().messageBox(kApplicationTitle, "Browser Not found!!!");
 }
 
 }  // namespace quarvel

@@ -25,6 +25,8 @@ public:
 
     void load() override;
     void click(std::string_view control) override;
+    // The chat's browser could not be started, or could not show the page: the one message.
+    void browserFailed() override;
 
     // Scans the machine, fills the window, builds the report, sends the browser to the retailer's
     // lookup page and answers "Success". A failure travels on to the caller.

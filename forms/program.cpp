@@ -63,6 +63,10 @@ void Program::closeRequested(WindowId window) {
     dispatch(window, [this](Window& w) { unload(w); });
 }
 
+void Program::browserFailed(WindowId window) {
+    dispatch(window, [](Window& w) { w.browserFailed(); });
+}
+
 void Program::dispatch(WindowId id, const std::function<void(Window&)>& handler) {
     handle([&] {
         auto found = windows_.find(id);

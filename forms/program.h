@@ -45,6 +45,7 @@ public:
     void ticked(WindowId window, std::string_view timer) override;
     void keyPressed(WindowId window, char32_t key) override;
     void closeRequested(WindowId window) override;
+    void browserFailed(WindowId window) override;
 
 private:
     // Runs a handler of the window (if it is still loaded) and reports what escapes it.

@@ -23,6 +23,9 @@ public:
     virtual void keyPressed(WindowId window, char32_t key) = 0;
     // The user asked to close the window with its close box; the window stays until unloaded.
     virtual void closeRequested(WindowId window) = 0;
+    // The external browser the window started reported, once started, that it could not show the
+    // address (the desktop's URL opener ended with a failure status).
+    virtual void browserFailed(WindowId window) = 0;
 
 protected:
     ~ToolkitEvents() = default;
@@ -66,9 +69,10 @@ public:
     virtual void messageBox(std::string_view title, std::string_view text) = 0;
     // Empties the system clipboard and puts the text on it as plain text.
     virtual void putClipboardText(std::string_view text) = 0;
-    // Opens the web address in the desktop's external browser, normal size and focused, without
-    // waiting for it; throws Failure when the browser cannot be started.
-    virtual void startBrowser(std::string_view address) = 0;
+    // Opens the web address in the desktop's external browser, normal size and focused, for the
+    // window, without waiting for it; throws Failure when the browser cannot be started. A failure
+    // the browser reports later comes back as browserFailed(window).
+    virtual void startBrowser(WindowId window, std::string_view address) = 0;
 };
 
 }  // namespace quarvel

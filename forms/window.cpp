@@ -42,4 +42,8 @@ void Window::navigate(std::string_view control, std::string_view address) {
     toolkit().navigate(id_, control, address);
 }
 
+void Window::startBrowser(std::string_view address) {
+    toolkit().startBrowser(id_, address);
+}
+
 }  // namespace quarvel

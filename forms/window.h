@@ -26,6 +26,8 @@ public:
     virtual void click(std::string_view /*control*/) {}
     virtual void tick(std::string_view /*timer*/) {}
     virtual void keyPress(char32_t /*key*/) {}
+    // The external browser this window started could not show its address after all.
+    virtual void browserFailed() {}
 
 protected:
     Program& program() { return program_; }
@@ -39,6 +41,7 @@ protected:
     int listIndex(std::string_view control) const;
     void setListIndex(std::string_view control, int row);
     void navigate(std::string_view control, std::string_view address);
+    void startBrowser(std::string_view address);
 
 private:
     friend class Program;

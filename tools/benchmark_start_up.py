@@ -4,8 +4,13 @@ the retailer's page requested, with OK pressed on the notice as soon as it appea
 minimal Qt WebEngine window that shows the same kind of page. Reports the median of several runs
 and the peak memory (the program's own process, and with its WebEngine helper processes).
 
-Usage: benchmark_start_up.py --quarvel BUILD/tests/e2e/quarvel_for_stand_in
+Usage: benchmark_start_up.py --quarvel BUILD/tests/e2e/quarvel_for_benchmark
                              --floor BUILD/tools/start_up_floor/start_up_floor [--runs 7]
+                             [--port PORT]
+
+The stand-in listens on PORT, which must be the one the program was built for:
+quarvel_for_benchmark's, QUARVEL_BENCHMARK_PORT (47399 unless set), is the default; the end-to-end
+tests' program, quarvel_for_stand_in, is built for QUARVEL_STAND_IN_PORT (47311 unless set).
 """
 
 import argparse
@@ -77,7 +82,7 @@ def peak_kib(pid):
     return hwm(pid), tree
 
 
-def run_once(command, env, log, press_ok):
+def run_once(command, env, log, press_ok, port):
     since = log_size(log)
     errors = tempfile.TemporaryFile()
     start = time.monotonic()
@@ -102,8 +107,13 @@ def run_once(command, env, log, press_ok):
             time.sleep(0.005)
         errors.seek(0)
         said = errors.read().decode(errors="replace").strip()
-        what = (f"ended with status {program.returncode}" if program.poll() is not None
-                else "did not show its page within a minute")
+        if program.poll() is not None:
+            what = f"ended with status {program.returncode}"
+        elif MAIN in windows(env, program.pid).values():
+            what = (f"showed its main window, but the stand-in on port {port} had no request "
+                    f"within a minute: is --port {port} the port it was built for?")
+        else:
+            what = "did not show its main window within a minute"
         raise RuntimeError(f"{command[0]} {what}; its standard error:\n{said or '(nothing)'}")
     finally:
         program.terminate()
@@ -115,8 +125,9 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--quarvel", required=True)
     parser.add_argument("--floor", required=True)
-    parser.add_argument("--port", type=int, default=47311,
-                        help="the stand-in port quarvel was built for (QUARVEL_STAND_IN_PORT)")
+    parser.add_argument("--port", type=int, default=47399,
+                        help="the stand-in's port, the one quarvel was built for "
+                             "(QUARVEL_BENCHMARK_PORT for quarvel_for_benchmark)")
     parser.add_argument("--runs", type=int, default=7)
     args = parser.parse_args()
 
@@ -147,7 +158,7 @@ def main():
         results = {}
         for name, command, press_ok in (("floor", [args.floor, page], False),
                                         ("quarvel", [args.quarvel], True)):
-            runs = [run_once(command, env, log, press_ok) for _ in range(args.runs)]
+            runs = [run_once(command, env, log, press_ok, args.port) for _ in range(args.runs)]
             seconds = statistics.median(run[0] for run in runs)
             own = max(run[1][0] for run in runs) // 1024
             tree = max(run[1][1] for run in runs) // 1024

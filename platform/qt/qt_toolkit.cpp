@@ -6,7 +6,6 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QWebEngineView>
@@ -15,6 +14,8 @@
 
 #include "inventory/failure.h"
 #include "platform/qt/artwork.h"
+#include "platform/qt/quiet_notices.h"
+#include "platform/qt/url_opener.h"
 #include "platform/qt/webengine_sandbox.h"
 
 namespace quarvel::qt {
@@ -28,12 +29,10 @@ std::string utf8(const QString& text) {
     return text.toUtf8().toStdString();
 }
 
-// The desktop's URL opener: it hands the address to the user's preferred browser.
-constexpr char kUrlOpener[] = "xdg-open";
-
 }  // namespace
 
 QtToolkit::QtToolkit(char* programName) : argv_{programName, nullptr} {
+    quietQtNotices();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);  // the program stores nothing
     application_ = std::make_unique<QApplication>(argc_, argv_);
@@ -144,10 +143,13 @@ void QtToolkit::putClipboardText(std::string_view text) {
     clipboard->setText(qtText(text));
 }
 
-void QtToolkit::startBrowser(std::string_view address) {
-    if (!QProcess::startDetached(QString::fromLatin1(kUrlOpener), {qtText(address)})) {
-        throw Failure(std::string("Could not start ") + kUrlOpener);
-    }
+void QtToolkit::startBrowser(WindowId window, std::string_view address) {
+    new UrlOpener(
+        address,
+        [this, window] {
+            if (events_) events_->browserFailed(window);
+        },
+        application_.get());
 }
 
 QtWindow& QtToolkit::window(WindowId id) const {

@@ -39,7 +39,7 @@ public:
 
     void messageBox(std::string_view title, std::string_view text) override;
     void putClipboardText(std::string_view text) override;
-    void startBrowser(std::string_view address) override;
+    void startBrowser(WindowId window, std::string_view address) override;
 
 private:
     QtWindow& window(WindowId id) const;

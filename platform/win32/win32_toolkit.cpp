@@ -169,7 +169,7 @@ void Win32Toolkit::putClipboardText(std::string_view text) {
     win32::putClipboardText(hiddenOwner_, text);
 }
 
-void Win32Toolkit::startBrowser(std::string_view address) {
+void Win32Toolkit::startBrowser(WindowId /*window*/, std::string_view address) {
     startProgram(std::string(kBrowserProgram) + " " + std::string(address));
 }
 

@@ -38,7 +38,8 @@ public:
 
     void messageBox(std::string_view title, std::string_view text) override;
     void putClipboardText(std::string_view text) override;
-    void startBrowser(std::string_view address) override;
+    // The browser's start is all there is to report: Windows starts it, or fails at once.
+    void startBrowser(WindowId window, std::string_view address) override;
 
     // The web browser control of a window; throws Failure for a control that is none.
     EmbeddedBrowser& browser(WindowId window, std::string_view control) const;

@@ -219,6 +219,48 @@ class Session:
     def clipboard(self):
         return self.x("xclip", "-o", "-selection", "clipboard")
 
+    def copy(self, main):
+        """Clicks the copy button and returns what the clipboard then holds. The click goes through
+        the program's event loop: its answer shows the window takes input, no modal box in front."""
+        self.set_clipboard(b"-")
+        self.click(main, COPY_BUTTON)
+        return wait_for("the clipboard", lambda: self.clipboard() != b"-" and self.clipboard(),
+                        timeout=10)
+
+    def stand_in_opener(self, hold=False, status=0):
+        """A URL opener first on the program's PATH. It logs its process number and arguments,
+        prints what a failing xdg-open prints, stays while the file "hold" exists (made now when
+        hold is set), then ends with the status."""
+        bin_dir = self.path("bin")
+        os.makedirs(bin_dir, exist_ok=True)
+        if hold:
+            open(self.path("hold"), "w").close()
+        with open(os.path.join(bin_dir, "xdg-open"), "w") as script:
+            script.write("#!/bin/sh\n"
+                         f"printf '%s|' \"$$\" \"$#\" \"$@\" >> '{self.path('opener-calls')}'\n"
+                         f"printf '\\n' >> '{self.path('opener-calls')}'\n"
+                         f"while [ -e '{self.path('hold')}' ]; do /bin/sleep 0.05; done\n"
+                         f"[ {status} -eq 0 ] || seq -f 'xdg-open: no method available (%g)' 16 >&2\n"
+                         f"exit {status}\n")
+        os.chmod(os.path.join(bin_dir, "xdg-open"), 0o755)
+        self.program_path = bin_dir + os.pathsep + self.program_path
+
+    def opener_calls(self, count):
+        """The opener's first count calls, once made: (process number, arguments) each."""
+        calls = self.path("opener-calls")
+
+        def made():
+            if not os.path.exists(calls):
+                return None
+            lines = open(calls).read().splitlines()
+            return len(lines) >= count and lines
+        lines = wait_for("the opener", made)
+        return [(int(line.split("|")[0]), line.split("|")[1:-1]) for line in lines]
+
+    def reaped(self, pid):
+        """Waits until the process is gone from /proc, which a zombie is not."""
+        wait_for(f"process {pid} to be reaped", lambda: not os.path.exists(f"/proc/{pid}"))
+
     def message_text(self, box):
         """The text of a message box as a user quoting it copies it: its first paragraph, selected
         with a triple click. The box must carry the application title."""
@@ -293,12 +335,19 @@ def open_main_window(session, screenshot_notice=False, program=None):
 # --- the cases
 
 
+# Qt's notices that tell the user nothing, which the program keeps off the terminal: the runtime
+# folder it picks when XDG_RUNTIME_DIR is unset (as under su), and Qt WebEngine's settings.
+QUIET_NOTICES = (b"QStandardPaths: XDG_RUNTIME_DIR not set", b"qt.webenginecontext")
+
+
 def case_road(args):
     """OK on the notice leads to the main window; the stand-in receives the lookup once, with the
     keys quarvel-report computes; the copy button puts exactly quarvel-report's report on the
-    clipboard, twice."""
+    clipboard, twice. Started without XDG_RUNTIME_DIR, the program's terminal shows none of Qt's
+    idle notices."""
     session = Session(args, "road")
     try:
+        del session.env["XDG_RUNTIME_DIR"]
         main, splash_seen = open_main_window(session, screenshot_notice=True)
         if not splash_seen:
             print("note: the splash went by too fast for a screenshot")
@@ -311,42 +360,69 @@ def case_road(args):
               f"the lookup keys differ:\n  page:   {query_keys(lookups[0])}\n"
               f"  report: {query_keys(address)}")
         for attempt in (1, 2):
-            session.set_clipboard(b"-")
-            session.click(main, COPY_BUTTON)
-            copied = wait_for("the clipboard", lambda: session.clipboard() != b"-" and
-                              session.clipboard(), timeout=10)
+            copied = session.copy(main)
             check(copied == report, f"copy {attempt}: the clipboard holds {copied!r}, "
                                     f"quarvel-report printed {report!r}")
         check(session.program.poll() is None, "the program ended")
+        with open(session.path("quarvel.out"), "rb") as out:
+            said = out.read()
+        check(not any(notice in said for notice in QUIET_NOTICES),
+              f"the terminal shows Qt's notices:\n{said.decode(errors='replace')}")
     finally:
         session.close()
 
 
 def case_chat(args):
     """The chat label and the banner each start the URL opener with the chat address as its one
-    argument."""
+    argument; an opener that succeeds is reaped, and shows nothing."""
     session = Session(args, "chat")
     try:
-        calls = session.path("opener-calls")
-        openers = session.path("bin")
-        os.mkdir(openers)
-        opener = os.path.join(openers, "xdg-open")
-        with open(opener, "w") as script:
-            script.write("#!/bin/sh\n"
-                         f"printf '%s|' \"$#\" \"$@\" >> '{calls}'\n"
-                         f"printf '\\n' >> '{calls}'\n")
-        os.chmod(opener, 0o755)
-        session.program_path = openers + os.pathsep + session.program_path
+        session.stand_in_opener()
         main, _ = open_main_window(session)
         chat = f"http://127.0.0.1:{args.port}/support/UserPreChat.aspx?ref=CustomerScanWindow"
         for target, count in ((CHAT_LABEL, 1), (BANNER, 2)):
             session.click(main, target)
-            lines = wait_for("the opener", lambda: os.path.exists(calls) and
-                             len(open(calls).read().splitlines()) >= count and
-                             open(calls).read().splitlines())
-            check(lines == [f"1|{chat}|"] * count, f"the opener was started as {lines}")
+            calls = session.opener_calls(count)
+            check([arguments for _, arguments in calls] == [["1", chat]] * count,
+                  f"the opener was started as {calls}")
+            session.reaped(calls[-1][0])
+            session.copy(main)
         check(not session.windows_other_than([MAIN_SIZE]),
               f"a message box appeared: {session.visible_windows()}")
+    finally:
+        session.close()
+
+
+def case_opener_fails(args):
+    """An opener that starts, finds no browser and ends with a failure status, as xdg-open does on
+    a desktop without one: the window answers while it runs, and its end shows "Browser Not
+    found!!!" once, under the application title, for each click."""
+    session = Session(args, "opener-fails")
+    try:
+        session.stand_in_opener(hold=True, status=3)
+        main, _ = open_main_window(session)
+        report, _ = report_of_this_machine(args, session.env)
+        for target, count in ((BANNER, 1), (CHAT_LABEL, 2)):
+            if count == 2:
+                open(session.path("hold"), "w").close()
+            session.click(main, target)
+            pid = session.opener_calls(count)[-1][0]
+            check(session.copy(main) == report, "the copy button failed while the opener ran")
+            check(not session.windows_other_than([MAIN_SIZE]),
+                  f"a message box came while the opener ran: {session.visible_windows()}")
+            os.remove(session.path("hold"))
+            boxes = wait_for("the message box", lambda: session.windows_other_than([MAIN_SIZE]))
+            check(len(boxes) == 1, f"expected one message box: {session.visible_windows()}")
+            check(not os.path.exists(f"/proc/{pid}"), f"the opener {pid} was not reaped")
+            text = session.message_text(boxes[0])
+            check(text == b"Browser Not found!!!", f"the message box reads {text!r}")
+            session.key(boxes[0], "Return")
+            wait_for("the message box to close",
+                     lambda: not session.windows_other_than([MAIN_SIZE]))
+            session.copy(main)
+            check(not session.windows_other_than([MAIN_SIZE]),
+                  f"a second message box appeared: {session.visible_windows()}")
+        check(session.program.poll() is None, "the program ended")
     finally:
         session.close()
 
@@ -501,7 +577,8 @@ def case_escape(args):
     case_cancel(args, press=lambda session, notice: session.key(notice, "Escape"))
 
 
-CASES = {"road": case_road, "chat": case_chat, "no-opener": case_no_opener,
+CASES = {"road": case_road, "chat": case_chat, "opener-fails": case_opener_fails,
+         "no-opener": case_no_opener,
          "cancel": case_cancel, "escape": case_escape, "typical": case_typical,
          "legacy-bytes": case_legacy_bytes, "root-sandbox": case_root_sandbox}
 

@@ -143,6 +143,34 @@ TEST_F(QuarvelTest, WithoutABrowserEachChatClickShowsTheMessageOnce) {
     EXPECT_FALSE(toolkit.ended());
 }
 
+// The desktop's opener starts, and only later finds no browser: each such failure shows the same
+// message once, and the window stays for the next click.
+TEST_F(QuarvelTest, ABrowserThatFailsOnceStartedShowsTheMessageOnce) {
+    startToMainWindow();
+    toolkit.click("Form1", "Image1");
+    EXPECT_TRUE(toolkit.messageBoxes.empty());
+    toolkit.failLastBrowser();
+    const MessageBox notFound{"Quarvel - System Memory Information", "Browser Not found!!!"};
+    EXPECT_THAT(toolkit.messageBoxes, ElementsAre(notFound));
+    toolkit.click("Form1", "Label39");
+    EXPECT_THAT(toolkit.startedBrowsers, ElementsAre(kChatAddress, kChatAddress));
+    EXPECT_THAT(toolkit.messageBoxes, ElementsAre(notFound));
+    toolkit.failLastBrowser();
+    EXPECT_THAT(toolkit.messageBoxes, ElementsAre(notFound, notFound));
+    EXPECT_FALSE(toolkit.ended());
+    EXPECT_TRUE(toolkit.shown("Form1"));
+}
+
+// A failure that arrives after the main window has closed finds no window to tell.
+TEST_F(QuarvelTest, ABrowserFailureAfterTheWindowClosedShowsNothing) {
+    startToMainWindow();
+    toolkit.click("Form1", "Label39");
+    toolkit.closeBox("Form1");
+    ASSERT_TRUE(toolkit.ended());
+    toolkit.failLastBrowser();
+    EXPECT_TRUE(toolkit.messageBoxes.empty());
+}
+
 TEST_F(QuarvelTest, NullCaptionsShowEmpty) {
     source = ScriptedManagementSource();
     source

@@ -30,6 +30,10 @@ void RecordingToolkit::closeBox(std::string_view window) {
     events_->closeRequested(idOf(window));
 }
 
+void RecordingToolkit::failLastBrowser() {
+    events_->browserFailed(browserWindows_.at(browserWindows_.size() - 1));
+}
+
 bool RecordingToolkit::loaded(std::string_view window) const {
     for (const auto& [id, w] : windows_) {
         if (w.layout->name == window) return true;
@@ -150,9 +154,10 @@ void RecordingToolkit::putClipboardText(std::string_view text) {
     clipboardTexts.emplace_back(text);
 }
 
-void RecordingToolkit::startBrowser(std::string_view address) {
+void RecordingToolkit::startBrowser(WindowId window, std::string_view address) {
     if (browserMissing) throw Failure("no browser to start");
     startedBrowsers.emplace_back(address);
+    browserWindows_.push_back(window);
 }
 
 WindowId RecordingToolkit::idOf(std::string_view window) const {

@@ -39,6 +39,8 @@ public:
     void tick(std::string_view window, std::string_view timer);
     void pressKey(std::string_view window, char32_t key);
     void closeBox(std::string_view window);
+    // The browser started last reports, once started, that it could not show its address.
+    void failLastBrowser();
 
     bool loaded(std::string_view window) const;
     bool shown(std::string_view window) const;
@@ -66,7 +68,7 @@ public:
     void navigate(WindowId window, std::string_view control, std::string_view address) override;
     void messageBox(std::string_view title, std::string_view text) override;
     void putClipboardText(std::string_view text) override;
-    void startBrowser(std::string_view address) override;
+    void startBrowser(WindowId window, std::string_view address) override;
 
 private:
     struct Control {
@@ -94,6 +96,7 @@ private:
 
     ToolkitEvents* events_ = nullptr;
     std::map<WindowId, Window> windows_;
+    std::vector<WindowId> browserWindows_;  // the window of every browser started
     bool ended_ = false;
     int status_ = 0;
 };

@@ -18,6 +18,7 @@ public:
     }
     void keyPressed(quarvel::WindowId, char32_t) override {}
     void closeRequested(quarvel::WindowId) override {}
+    void browserFailed(quarvel::WindowId) override {}
 
 private:
     quarvel::Toolkit& toolkit_;

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cstdlib>
 #include <memory>
@@ -45,6 +47,9 @@ public:
         events.push_back("key " + std::to_string(static_cast<int>(key)));
     }
     void closeRequested(WindowId) override { events.push_back("close"); }
+    void browserFailed(WindowId window) override {
+        events.push_back("browser failed " + std::to_string(window));
+    }
 };
 
 constexpr ControlLayout kControls[] = {
@@ -292,6 +297,64 @@ TEST_F(QtToolkitTest, ATimerTicksWhileItsWindowIsLoadedAndKeysReachTheWindow) {
     QTest::keyClick(splash->findChild<QWidget*>(QStringLiteral("Label1")), Qt::Key_A);
     EXPECT_THAT(events.events, ::testing::Contains("key 97"));
     toolkit->destroyWindow(kSplashId);
+}
+
+// The desktop's URL opener, a stand-in first on the PATH: startBrowser returns while it runs, and
+// once it ends it is reaped, a failure reported once for the window that started it.
+TEST_F(QtToolkitTest, TheUrlOpenerIsNotWaitedForAndOnlyItsFailureIsReported) {
+    struct Case {
+        const char* opener;  // the stand-in's last line; nullptr: no opener on the PATH
+        bool reported;
+    };
+    const Case cases[] = {
+        {"exit 0", false},
+        {"exit 3", true},
+        {"kill -9 $$", true},
+        {nullptr, false},
+    };
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    struct RestoredPath {
+        QByteArray path = qgetenv("PATH");
+        ~RestoredPath() { qputenv("PATH", path); }
+    } restored;
+    qputenv("PATH", bin.path().toLocal8Bit());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opener ? c.opener : "no opener");
+        events.events.clear();
+        const QString pidFile = bin.filePath(QStringLiteral("pid"));
+        const QString release = bin.filePath(QStringLiteral("release"));
+        QFile::remove(pidFile);
+        QFile::remove(release);
+        QFile opener(bin.filePath(QStringLiteral("xdg-open")));
+        opener.remove();
+        if (!c.opener) {
+            EXPECT_THROW(toolkit->startBrowser(kId, "http://shop.test/chat"), Failure);
+            continue;
+        }
+        // It writes its number, then waits until the test lets it end.
+        ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+        opener.write(QStringLiteral("#!/bin/sh\necho $$ > '%1'\n"
+                                    "while [ ! -e '%2' ]; do /bin/sleep 0.05; done\n%3\n")
+                         .arg(pidFile, release, QString::fromLatin1(c.opener))
+                         .toLocal8Bit());
+        opener.close();
+        opener.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+
+        toolkit->startBrowser(kId, "http://shop.test/chat");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile(pidFile).size() > 0; }));
+        QFile pid(pidFile);
+        ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
+        const QString proc =
+            QStringLiteral("/proc/") + QString::fromLatin1(pid.readAll().trimmed());
+        EXPECT_TRUE(QFile::exists(proc));
+        EXPECT_TRUE(events.events.empty());
+        QFile(release).open(QIODevice::WriteOnly);
+        // Gone from /proc once reaped: no zombie stays, and what is reported has been.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(proc); }));
+        EXPECT_EQ(events.events, c.reported ? std::vector<std::string>{"browser failed 7"}
+                                            : std::vector<std::string>{});
+    }
 }
 
 }  // namespace

@@ -46,6 +46,7 @@ public:
         log.push_back("key " + std::to_string(static_cast<unsigned>(key)));
     }
     void closeRequested(WindowId) override { log.push_back("close"); }
+    void browserFailed(WindowId) override { log.push_back("browser failed"); }
 
 private:
     int ticks_ = 0;
