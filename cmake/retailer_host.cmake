@@ -35,6 +35,19 @@ function(quarvel_host_fault host result)
     set(${result} "${fault}" PARENT_SCOPE)
 endfunction()
 
+# Whether the host is one only tests use, which reaches no retailer: a name under the top-level
+# domains kept for tests and examples (.test, .example, .invalid, .localhost), localhost, or a
+# loopback address; the placeholder is one of them.
+function(quarvel_host_is_for_tests host result)
+    string(TOLOWER "${host}" host)
+    string(REGEX REPLACE ":[0-9]*$" "" host "${host}")
+    if(host MATCHES "(^|\\.)(test|example|invalid|localhost)$" OR host MATCHES "^127\\.")
+        set(${result} TRUE PARENT_SCOPE)
+    else()
+        set(${result} FALSE PARENT_SCOPE)
+    endif()
+endfunction()
+
 # Writes DIR/app/retailer_host.h for the host: a program built with DIR first on its include path
 # looks up that host (the tests build the programs again for their stand-ins).
 function(quarvel_retailer_host_header dir host)

@@ -33,7 +33,7 @@ for what in "$@"; do
         mkdir -p "$build"
         if ! { cmake -S "$source" --preset "$preset" -B "$build" \
             -DQUARVEL_RETAILER_HOST=retailer.test &&
-            cmake --build "$build" --target "$target"; } >"$build.log" 2>&1; then
+            QUARVEL_PACKAGE_FOR_TESTS=1 cmake --build "$build" --target "$target"; } >"$build.log" 2>&1; then
             tail -n 20 "$build.log"
             echo "$what: the build in $build failed (its output: $build.log)"
             exit 1

@@ -100,6 +100,27 @@ def package_refuses_the_placeholder(args, work):
         raise Failed(f"installed: {os.listdir(os.path.join(work, 'root'))}")
 
 
+def package_refuses_a_test_host(args, work):
+    """A build for a host only tests use (the test presets' retailer.test, a stand-in on the
+    loopback) packages and installs only when the tests ask for it."""
+    for host in ("retailer.test", "127.0.0.1:47311"):
+        build = os.path.join(work, host.replace(":", "_"))
+        status, out = configure(args, build, "-DBUILD_TESTING=OFF",
+                                f"-DQUARVEL_RETAILER_HOST={host}")
+        if status != 0:
+            raise Failed(f"configure for {host}: status {status}:\n{out}")
+        install = [args.cmake, "--install", build, "--prefix", os.path.join(build, "root")]
+        done = subprocess.run(install, cwd=build, capture_output=True, text=True)
+        out = one_line(done.stdout + done.stderr)
+        if done.returncode == 0 or f"built for {host}, a host only tests use" not in out \
+                or HOW not in out or os.path.exists(os.path.join(build, "root")):
+            raise Failed(f"install for {host}: status {done.returncode}:\n{out}")
+        asked = subprocess.run(install, cwd=build, capture_output=True, text=True,
+                               env=dict(os.environ, QUARVEL_PACKAGE_FOR_TESTS="1"))
+        if "a host only tests use" in one_line(asked.stdout + asked.stderr):
+            raise Failed(f"install for {host}, asked by the tests: refused")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     for name in ("source", "cmake", "cpack", "generator"):
@@ -112,7 +133,9 @@ def main():
              [("a release build refuses the placeholder",
                lambda work: release_refuses_the_placeholder(args, work)),
               ("the package refuses the placeholder",
-               lambda work: package_refuses_the_placeholder(args, work))])
+               lambda work: package_refuses_the_placeholder(args, work)),
+              ("the package refuses a test host unless the tests ask",
+               lambda work: package_refuses_a_test_host(args, work))])
     return run_cases(cases, "quarvel-host-")
 
 if __name__ == "__main__":
