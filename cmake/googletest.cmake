@@ -10,12 +10,15 @@ endif()
 include(GoogleTest)
 
 # Registers a GoogleTest program's cases with ctest. A cross build runs them through its emulator
-# when ctest starts; one without an emulator (Windows where this machine cannot run Wine of that
-# architecture) only builds them.
+# when ctest starts, each case within two minutes (a first case may make Wine's prefix ready); one
+# without an emulator (Windows where this machine cannot run Wine of that architecture) only builds
+# them.
 function(quarvel_discover_tests target)
     if(NOT CMAKE_CROSSCOMPILING)
         gtest_discover_tests(${target} ${ARGN})
     elseif(CMAKE_CROSSCOMPILING_EMULATOR)
-        gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 ${ARGN})
+        quarvel_wine_test_limits(limits 120)
+        gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+                             PROPERTIES ${limits} ${ARGN})
     endif()
 endfunction()

@@ -6,6 +6,7 @@ Each case starts its own X server and stand-in. Screenshots go to the output fol
 """
 
 import argparse
+import contextlib
 import os
 import shutil
 import signal
@@ -320,8 +321,10 @@ def open_main_window(session, screenshot_notice=False, program=None):
         windows = session.visible_windows()
         splash = [wid for wid, size in windows.items() if size == SPLASH_SIZE]
         if splash and screenshot_notice and not splash_seen:
-            session.screenshot(splash[0], "splash.png")
-            splash_seen = True
+            # The splash may close while it is captured, and xwd then fails: the caller says so.
+            with contextlib.suppress(subprocess.SubprocessError):
+                session.screenshot(splash[0], "splash.png")
+                splash_seen = True
         main = [wid for wid, size in windows.items() if size == MAIN_SIZE]
         if main:
             break

@@ -219,7 +219,16 @@ def main():
     env = dict(os.environ, WINEPREFIX=prefix, WINE_DESKTOP_PREFIX=prefix, WINEDEBUG="-all")
     env.pop("WINEDLLOVERRIDES", None)
     wine = [args.wine_run, args.arch, "--desktop"]
+    try:
+        run_session(env, args, wine)
+    except subprocess.TimeoutExpired as timed_out:
+        fail("%s did not end within %s seconds (Wine prefix %s)" % (
+            " ".join(timed_out.cmd), timed_out.timeout, prefix))
+    print("PASS")
+    return 0
 
+
+def run_session(env, args, wine):
     with xvfb() as display, tempfile.TemporaryDirectory() as scratch:
         env["DISPLAY"] = display
         start_session(env, wine)
@@ -240,8 +249,6 @@ def main():
                 if quarvel.poll() is None:
                     quarvel.kill()
                 subprocess.run([WINESERVER, "-k"], env=env, timeout=60)
-    print("PASS")
-    return 0
 
 
 def check_program(env, args, wine, quarvel, started, requests, report, address):
