@@ -91,6 +91,8 @@ Or maybe the wrong wineserver is still running?
 """
 # Far longer than a run takes, far shorter than what a stand-in leaves running lives.
 HANG = 30
+# A program that says so once started, and stays (the prefix's own cmd ends at once).
+STAYING = LOADER.format(program='[ "$1" = cmd ] || { echo started; exec sleep 600; }')
 
 
 def ran(wine_run, arch, env):
@@ -146,11 +148,29 @@ def ready(env):
 
 
 def timed_out(wine_run, arch, work):
-    env = stand_in(work, LOADER.format(program='[ "$1" = cmd ] || exec sleep 600'),
-                   WINE_RUN_TIMEOUT="10")
+    env = stand_in(work, STAYING, WINE_RUN_TIMEOUT="10")
     ready(env)
     one_line(*ran(wine_run, arch, env), 124, "wine-run: program.exe did not end within 10 seconds;"
              f" its Wine session was ended (prefix {env['WINEPREFIX']})")
+
+
+def stopped(wine_run, arch, work):
+    """SIGTERM to wine-run ends the program and says so."""
+    env = stand_in(work, STAYING)
+    ready(env)
+    run = subprocess.Popen([wine_run, arch, "program.exe"], env=env, stdout=subprocess.PIPE,
+                           stderr=subprocess.PIPE, text=True)
+    try:
+        if run.stdout.readline() != "started\n":
+            raise Failed("the program did not start")
+        run.terminate()
+        out, err = run.communicate(timeout=HANG)
+    except subprocess.TimeoutExpired:
+        raise Failed(f"the output did not end within {HANG} s")
+    finally:
+        run.kill()
+    one_line(run.returncode, out, err, 128 + signal.SIGTERM,
+             f"wine-run: program.exe was ended by SIGTERM (prefix {env['WINEPREFIX']})")
 
 
 def locked(wine_run, arch, work):
@@ -189,6 +209,7 @@ RUN_CASES = [
     ("a program that leaves a process running", left_running),
     ("a Wine that cannot start", cannot_start),
     ("a program past its time limit", timed_out),
+    ("wine-run stopped by SIGTERM", stopped),
     ("a prefix left locked by a killed run", locked),
     ("a wineserver of another Wine version, at the setup",
      lambda *case: mismatched(*case, prefix_ready=False)),

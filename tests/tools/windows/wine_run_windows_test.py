@@ -65,7 +65,7 @@ def stopped(wine_run, arch, program):
     run = staying(wine_run, arch, program)
     run.send_signal(signal.SIGTERM)
     status, _, errors = ended(run, "stopped")
-    expected = f"wine-run: stopped by SIGTERM while {program} (prefix "
+    expected = f"wine-run: {program} was ended by SIGTERM (prefix "
     if status != 128 + signal.SIGTERM or not errors.startswith(expected) or errors.count("\n") != 1:
         raise Failed(f"status {status}, errors {errors!r}")
 
