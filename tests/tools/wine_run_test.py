@@ -120,7 +120,7 @@ def left_running(wine_run, arch, work):
     """A program that leaves a process running holds the caller neither through a captured output
     nor through $(...) of output and errors together, which keeps their order."""
     loader = LOADER.format(program=f"""echo out; echo err >&2; echo more
-sleep 600 & echo $! >{work}/left
+sleep 600 & echo $! >>{work}/left
 exit 3""")
     env = stand_in(work, loader)
     try:
