@@ -31,7 +31,7 @@ def password(password_file):
         except OSError as error:
             raise Refused(f"QUARVEL_SIGNING_PASSWORD_FILE: cannot read {password_file} "
                           f"({error.strerror})") from None
-    elif "QUARVEL_SIGNING_PASSWORD" in os.environb:
+    elif b"QUARVEL_SIGNING_PASSWORD" in os.environb:
         text = os.environb[b"QUARVEL_SIGNING_PASSWORD"]
     else:
         raise Refused("QUARVEL_SIGNING_CERTIFICATE is set but its password is not: set "
@@ -140,6 +140,7 @@ def main():
         secret = password(args.password_file)
         check_certificate(args, signing_certificate(args, secret))
         sign(args, secret, unfinished)
+        os.chmod(unfinished, os.stat(args.input).st_mode)
         os.replace(unfinished, args.out)
     except Refused as refused:
         if os.path.exists(unfinished):

@@ -47,7 +47,7 @@ endif()
 foreach(tool osslsigncode openssl)
     string(TOUPPER ${tool} name)
     find_program(QUARVEL_${name} ${tool})
-    if(NOT QUARVEL_${name})
+    if(NOT EXISTS "${QUARVEL_${name}}")
         message(FATAL_ERROR "QUARVEL_SIGNING_CERTIFICATE is set, but ${tool}, which signs the "
                             "Windows programs, is not installed: apt-get install ${tool}")
     endif()
