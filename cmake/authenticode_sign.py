@@ -8,7 +8,8 @@ osslsigncode on their standard input, never on a command line, and is never prin
 
 Before signing, the certificate is checked: the password opens it, it holds one certificate with its
 key, valid now and meant for code signing. The signed program is written to a temporary name and
-renamed to OUT; on any failure OUT is removed, so no unsigned file stands where a signed one belongs.
+renamed to OUT; on any failure OUT is removed, so no unsigned file stands where a signed one
+belongs.
 """
 
 import argparse

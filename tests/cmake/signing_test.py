@@ -114,8 +114,8 @@ def check_signed(release, ca):
 
 
 def signs_and_verifies(release, ca, work):
-    """A good signature verifies, and removed it gives back the unsigned bytes; one byte changed in a
-    signed program fails; the version information survives the signing."""
+    """A good signature verifies, and removed it gives back the unsigned bytes; one byte changed in
+    a signed program fails; the version information survives the signing."""
     password_file = os.path.join(release.certificates, "password")
     release.signed_build(release.certificates + "/signer.p12", password_file=password_file)
     check_signed(release, ca)

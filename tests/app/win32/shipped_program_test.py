@@ -33,6 +33,10 @@ def version(text):
     return tuple(int(part) for part in text.split("."))
 
 
+def dotted(numbers):
+    return ".".join(str(number) for number in numbers)
+
+
 def listed_imports(path):
     """{(dll, function): version} of the checked-in list."""
     listed = {}
@@ -48,7 +52,8 @@ def listed_imports(path):
 def floor_in_pe_header(program, args):
     system, subsystem = program.versions()
     if system != args.floor or subsystem != args.floor:
-        raise Failed(f"operating system {system}, subsystem {subsystem}; the floor is {args.floor}")
+        raise Failed(f"operating system {dotted(system)}, subsystem {dotted(subsystem)}; the floor "
+                     f"is {dotted(args.floor)}")
 
 
 def imports_listed(program, args):
@@ -60,8 +65,8 @@ def imports_listed(program, args):
                             "the Windows version Microsoft's documentation gives")
         elif listed[(dll, function)][0] > args.floor:
             introduced, line = listed[(dll, function)]
-            problems.append(f"{dll} {function} came with Windows {introduced} ({args.imports}:"
-                            f"{line}), after the floor {args.floor}")
+            problems.append(f"{dll} {function} came with Windows {dotted(introduced)} "
+                            f"({args.imports}:{line}), after the floor {dotted(args.floor)}")
     if problems:
         raise Failed("\n  ".join(problems))
 
