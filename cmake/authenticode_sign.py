@@ -105,7 +105,7 @@ def check_certificate(args, pem):
 
 
 def sign(args, secret, unfinished):
-    command = [args.osslsigncode, "sign", "-pkcs12", args.certificate, "-readpass", "-",
+    command = [args.osslsigncode, "sign", "-pkcs12", args.certificate, "-readpass", "/dev/stdin",
                "-h", "sha256", "-n", args.description]
     if args.timestamp_url:
         command += ["-ts", args.timestamp_url]

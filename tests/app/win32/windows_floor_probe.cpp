@@ -1,5 +1,5 @@
-// Two functions newer than the programs' floor, Windows 7: with the floor's definitions, the Windows
-// headers declare neither, so this file must not compile.
+// Two functions newer than the programs' floor, Windows 7: with the floor's definitions, the
+// Windows headers declare neither, so this file must not compile.
 #include <windows.h>
 
 int main() {
