@@ -27,7 +27,7 @@ from throwaway_signing_ca import SERVER_ONLY, ThrowawayCa  # noqa: E402
 
 PASSWORD = "it's a \"quoted\" pass"
 PROGRAMS = ["Quarvel.exe", "quarvel-report.exe"]
-RETAILER = 'Memory "Shop" Ltd'
+RETAILER = 'Mémoire "Shop" \\ Ltd'  # a quote, a backslash and UTF-8 in an rc string
 
 
 def one_line(text):
