@@ -67,12 +67,14 @@ class ThrowawayCa:
                 *dates, cwd=self.folder)
         return os.path.join(self.folder, f"{name}.pem")
 
-    def pkcs12(self, name, password, with_chain=False):
+    def pkcs12(self, name, password, with_chain=False, legacy=False):
         """NAME.p12: the certificate NAME with its key (and the authority's, with_chain), under
-        password, which passes to openssl on its standard input, never on its command line."""
-        chain = ["-certfile", "ca.pem"] if with_chain else []
+        password, which passes to openssl on its standard input, never on its command line;
+        legacy: encrypted with RC2 and 3DES, as older Windows exports are."""
+        options = ["-certfile", "ca.pem"] if with_chain else []
+        options += ["-legacy"] if legacy else []
         done = subprocess.run(["openssl", "pkcs12", "-export", "-inkey", f"{name}.key",
-                               "-in", f"{name}.pem", *chain, "-out", f"{name}.p12",
+                               "-in", f"{name}.pem", *options, "-out", f"{name}.p12",
                                "-passout", "stdin"], cwd=self.folder, input=password + "\n",
                               capture_output=True, text=True)
         if done.returncode != 0:

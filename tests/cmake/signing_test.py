@@ -157,6 +157,13 @@ def chain_in_pkcs12(release, ca, work):
     check_signed(release, ca)
 
 
+def legacy_pkcs12(release, ca, work):
+    """A PKCS#12 file encrypted as older Windows exports are (RC2), which OpenSSL 3 opens only with
+    its legacy algorithms."""
+    release.signed_build(release.certificates + "/legacy.p12", password=PASSWORD)
+    check_signed(release, ca)
+
+
 def wrong_password(release, ca, work):
     release.refused_build(release.certificates + "/signer.p12",
                           "the environment variable QUARVEL_SIGNING_PASSWORD does not open "
@@ -260,6 +267,8 @@ def main():
         ca.pkcs12("signer", PASSWORD)
         ca.issue("chain")
         ca.pkcs12("chain", PASSWORD, with_chain=True)
+        ca.issue("legacy")
+        ca.pkcs12("legacy", PASSWORD, legacy=True)
         ca.issue("server", extensions=SERVER_ONLY)
         ca.pkcs12("server", PASSWORD)
         ca.issue("expired", start="200101000000Z", end="210101000000Z")
@@ -267,10 +276,10 @@ def main():
         with open(os.path.join(certificates, "password"), "w") as out:
             out.write(PASSWORD + "\n")
         release = Release(args, certificates)
-        cases = [signs_and_verifies, password_from_environment, chain_in_pkcs12, wrong_password,
-                 no_password, not_for_code_signing, expired, timestamp_url_reaches_osslsigncode,
-                 missing_certificate, missing_osslsigncode, password_in_the_cache,
-                 unsigned_without_certificate]
+        cases = [signs_and_verifies, password_from_environment, chain_in_pkcs12, legacy_pkcs12,
+                 wrong_password, no_password, not_for_code_signing, expired,
+                 timestamp_url_reaches_osslsigncode, missing_certificate, missing_osslsigncode,
+                 password_in_the_cache, unsigned_without_certificate]
         return run_cases([(case.__name__, lambda work, case=case: case(release, ca.pem, work))
                           for case in cases], "quarvel-signing-case-")
 
