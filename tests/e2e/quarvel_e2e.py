@@ -157,6 +157,11 @@ class Session:
     def path(self, name):
         return os.path.join(self.work, name)
 
+    def terminal(self):
+        """What the program has written on its terminal so far."""
+        with open(self.path("quarvel.out"), "rb") as out:
+            return out.read()
+
     def x(self, *command, check_status=True):
         result = subprocess.run(list(command), env=self.env, capture_output=True)
         if check_status and result.returncode != 0:
@@ -335,9 +340,11 @@ def open_main_window(session, screenshot_notice=False, program=None):
 # --- the cases
 
 
-# Qt's notices that tell the user nothing, which the program keeps off the terminal: the runtime
-# folder it picks when XDG_RUNTIME_DIR is unset (as under su), and Qt WebEngine's settings.
-QUIET_NOTICES = (b"QStandardPaths: XDG_RUNTIME_DIR not set", b"qt.webenginecontext")
+# Notices that tell the user nothing, which the program keeps off the terminal: the runtime folder
+# Qt picks when XDG_RUNTIME_DIR is unset (as under su), Qt WebEngine's settings, and Chromium's
+# log of a start-up step it retries by itself.
+QUIET_NOTICES = (b"QStandardPaths: XDG_RUNTIME_DIR not set", b"qt.webenginecontext",
+                 b"GpuControl.CreateCommandBuffer")
 
 
 def case_road(args):
@@ -364,8 +371,7 @@ def case_road(args):
             check(copied == report, f"copy {attempt}: the clipboard holds {copied!r}, "
                                     f"quarvel-report printed {report!r}")
         check(session.program.poll() is None, "the program ended")
-        with open(session.path("quarvel.out"), "rb") as out:
-            said = out.read()
+        said = session.terminal()
         check(not any(notice in said for notice in QUIET_NOTICES),
               f"the terminal shows Qt's notices:\n{said.decode(errors='replace')}")
     finally:
@@ -423,6 +429,9 @@ def case_opener_fails(args):
             check(not session.windows_other_than([MAIN_SIZE]),
                   f"a second message box appeared: {session.visible_windows()}")
         check(session.program.poll() is None, "the program ended")
+        said = session.terminal()
+        check(b"no method available" not in said,
+              f"the opener's complaints reach the terminal:\n{said.decode(errors='replace')}")
     finally:
         session.close()
 
