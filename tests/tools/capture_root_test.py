@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
 """tools/capture-root.sh on a machine that has what a real one has: in a mount namespace of its
-own, the captured machines' firmware tables and udev records, the kernel's DMI identity files, the
-memory total, the processor list, cpufreq's base frequency and the architecture are mounted where
-the kernel and udev keep them. The capture read with quarvel-report --root must give exactly what
-quarvel-report gives on that machine, and what it gives on the tree mounted there; the machine's
-modules among it. As root the table is read; as an ordinary user, who cannot read it, udev's
-record is. Without a way to make a mount namespace here the test is skipped (77).
+own, the captured machines' firmware tables and udev's records of them, the kernel's DMI identity
+files, the memory total, the processor list, cpufreq's base frequency and the architecture are
+mounted where the kernel and udev keep them. The capture read with quarvel-report --root must give
+exactly what quarvel-report gives on that machine, and what it gives on the tree mounted there; the
+machine's modules among it. As root the table is read; as an ordinary user, who cannot read it,
+udev's record is. Without a way to make a mount namespace here the test is skipped (77).
 
-Usage: capture_root_test.py CAPTURE_ROOT QUARVEL_REPORT DUMPS UDEV_RECORDS
+Usage: capture_root_test.py CAPTURE_ROOT QUARVEL_REPORT DUMPS DMI_MEMORY_ID
 """
 
 import argparse
@@ -66,8 +66,11 @@ def machine_tree(args, root, machine, with_table):
         write(os.path.join(tables, "DMI"), table[0x20:])
     for name, keyword in IDENTITY.items():
         write(os.path.join(root, "sys/class/dmi/id", name), dmidecode(dump, keyword))
-    with open(os.path.join(args.udev_records, machine), "rb") as record:
-        write(os.path.join(root, "run/udev/data/+dmi:id"), record.read())
+    # udev's record of the DMI device: what its dmi_memory_id finds in the table, as udev keeps it.
+    found = subprocess.run([args.dmi_memory_id, "-F", dump], check=True, capture_output=True,
+                           text=True).stdout
+    write(os.path.join(root, "run/udev/data/+dmi:id"),
+          "I:1234567\n" + "".join(f"E:{line}\n" for line in found.splitlines() if line))
     write(os.path.join(root, "sys/devices/system/cpu/cpu0/cpufreq/base_frequency"), "1900000\n")
     write(os.path.join(root, "proc/meminfo"), "MemTotal:       23792736 kB\nMemFree: 1 kB\n")
     name = dmidecode(dump, "processor-version").splitlines()[-1].strip()
@@ -140,7 +143,7 @@ def main():
     parser.add_argument("capture")
     parser.add_argument("report")
     parser.add_argument("dumps")
-    parser.add_argument("udev_records")
+    parser.add_argument("dmi_memory_id")
     args = parser.parse_args()
     args.unshare = namespace_command()
     if not args.unshare:
