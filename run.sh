@@ -8,6 +8,10 @@ cd "$(dirname "$0")"
 tools/install-deps.sh run
 
 port=${QUARVEL_STAND_IN_PORT:-8731}
+if ! [[ $port =~ ^[0-9]{1,5}$ ]] || [ "$port" -lt 1 ] || [ "$port" -gt 65535 ]; then
+    echo "QUARVEL_STAND_IN_PORT=$port is not a port: give a number from 1 to 65535." >&2
+    exit 2
+fi
 host=${QUARVEL_RETAILER_HOST:-127.0.0.1:$port}
 build=build/run
 mkdir -p "$build"

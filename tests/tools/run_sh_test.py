@@ -135,13 +135,24 @@ def without_a_display_the_port_does_not_matter(source, work):
         raise Failed(f"status {done.returncode}:\n{done.stdout}{done.stderr}")
 
 
+def a_port_that_is_not_one_is_told(source, work):
+    """A QUARVEL_STAND_IN_PORT that is not a port is told before anything is built."""
+    tree = lay_out(source, work)
+    for port in ("http", "0", "65536", "8731 "):
+        done = run(work, tree, port, display=True)
+        if done.returncode == 0 or f"QUARVEL_STAND_IN_PORT={port} is not a port" not in done.stderr \
+                or "Traceback" in done.stderr:
+            raise Failed(f"{port!r}: status {done.returncode}:\n{done.stdout}{done.stderr}")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("source")
     args = parser.parse_args()
     cases = [(case.__name__.replace("_", " "), lambda work, c=case: c(args.source, work))
              for case in (a_taken_port_is_told, a_free_port_serves_the_program,
-                          without_a_display_the_port_does_not_matter)]
+                          without_a_display_the_port_does_not_matter,
+                          a_port_that_is_not_one_is_told)]
     return run_cases(cases, "quarvel-run-sh-")
 
 
