@@ -46,7 +46,7 @@ BAD_HOSTS = [
 GOOD_HOSTS = ["www.your-shop.com", "shop.co.uk:8080", "127.0.0.1:1", "SHOP.COM:65535", "localhost",
               "[2001:db8::1]:8080", "[::1]", "[::ffff:192.0.2.1]:80"]
 MAINTAINER = "Your Shop <support@your-shop.com>"
-MAINTAINER_HOW = '-DQUARVEL_PACKAGE_MAINTAINER="Your Shop <support@your-shop.com>"'
+MAINTAINER_HOW = "-DQUARVEL_PACKAGE_MAINTAINER='Your Shop <support@your-shop.com>'"
 STALE_DEB = "quarvel_1.0.0_amd64.deb"
 
 
@@ -132,6 +132,26 @@ def release_refuses_the_placeholder_maintainer(args, work):
             raise Failed("the changelog is not signed by the maintainer set")
 
 
+def package_refuses_the_placeholder_maintainer(args, work):
+    """A development build for a retailer's host packages only with the retailer's maintainer;
+    the refusal comes before anything is copied, and removes the build's earlier package."""
+    build = os.path.join(work, "build")
+    status, out = configure(args, build, "-DBUILD_TESTING=OFF",
+                            "-DQUARVEL_RETAILER_HOST=www.your-shop.com")
+    if status != 0:
+        raise Failed(f"configure: status {status}:\n{out}")
+    stale_package(build)
+    done = subprocess.run([args.cpack, "--config", os.path.join(build, "CPackConfig.cmake")],
+                          cwd=build, capture_output=True, text=True)
+    out = one_line(done.stdout + done.stderr)
+    if done.returncode == 0 or "maintainer is the placeholder" not in out \
+            or MAINTAINER_HOW not in out:
+        raise Failed(f"cpack: status {done.returncode}:\n{out}")
+    check_no_stale_package(build, "cpack refused")
+    if os.path.exists(os.path.join(build, "_CPack_Packages")):
+        raise Failed("cpack installed the programs before refusing")
+
+
 def package_refuses_the_placeholder(args, work):
     """A development build may look up the placeholder, but neither packages nor installs it:
     the refusal comes before anything is copied, and removes the build's earlier package."""
@@ -185,6 +205,8 @@ def main():
                lambda work: release_refuses_the_placeholder(args, work)),
               ("a release build refuses the placeholder maintainer",
                lambda work: release_refuses_the_placeholder_maintainer(args, work)),
+              ("the package of a retailer's host refuses the placeholder maintainer",
+               lambda work: package_refuses_the_placeholder_maintainer(args, work)),
               ("the package refuses the placeholder",
                lambda work: package_refuses_the_placeholder(args, work)),
               ("the package refuses a test host unless the tests ask",
