@@ -73,8 +73,10 @@ signed_alike() {
 status=0
 for what in "$@"; do
     case $what in
-        deb) preset=package target=package outputs=(quarvel_*.deb) ;;
-        windows) preset=windows target=all outputs=(app/Quarvel.exe app/quarvel-report.exe) ;;
+        deb) preset=package target=package outputs=(quarvel_*.deb)
+            settings=(-DQUARVEL_PACKAGE_MAINTAINER="Quarvel tests <quarvel@retailer.test>") ;;
+        windows) preset=windows target=all outputs=(app/Quarvel.exe app/quarvel-report.exe)
+            settings=() ;;
         *) echo "$0: nothing called $what to build" >&2; exit 2 ;;
     esac
     builds=()
@@ -84,7 +86,7 @@ for what in "$@"; do
         rm -rf "$build"
         mkdir -p "$build"
         if ! { cmake -S "$source" --preset "$preset" -B "$build" \
-            -DQUARVEL_RETAILER_HOST="$host" -DQUARVEL_RETAILER_NAME="$retailer" &&
+            -DQUARVEL_RETAILER_HOST="$host" -DQUARVEL_RETAILER_NAME="$retailer" "${settings[@]}" &&
             QUARVEL_PACKAGE_FOR_TESTS=1 cmake --build "$build" --target "$target"; } >"$build.log" 2>&1; then
             tail -n 20 "$build.log"
             echo "$what: the build in $build failed (its output: $build.log)"
