@@ -165,7 +165,7 @@ TEST(LookupUrl, StaysWithinWhatTheServerTakes) {
                                                   std::to_string(c.modules) + " Slots)");
         EXPECT_TRUE(url.ends_with("&processorspeed=2100&site=Brackenholme"));
         EXPECT_EQ(s.modules.size(), static_cast<std::size_t>(c.modules));
-        EXPECT_NE(s.report.find("\r\nSlots: P" + std::to_string(c.modules - 1) + "-DIMMA1,\r\n"),
+        EXPECT_NE(s.report.find(",P" + std::to_string(c.modules - 1) + "-DIMMA1,\r\n"),
                   std::string::npos);
     }
 }

@@ -78,7 +78,9 @@ TEST(SmbiosTable, TruncatedTableGivesTheStructuresBeforeTheCut) {
             const std::vector<SmbiosStructure>& structures = cutShort.structures;
             auto shape = shapeOf(structures);
             ASSERT_LE(shape.size(), whole.size());
-            if (shape.size() < whole.size()) ASSERT_TRUE(cutShort.stopsEarly) << "cut " << cut;
+            if (shape.size() < whole.size()) {
+                ASSERT_TRUE(cutShort.stopsEarly) << "cut " << cut;
+            }
             ASSERT_TRUE(std::equal(shape.begin(), shape.end(), whole.begin())) << "cut " << cut;
             readAllStrings(structures, truncated);
         }
