@@ -52,11 +52,16 @@ def server(dump, sockets):
     return b"".join(table) + bytes([127, 4, 0xFF, 0xFE, 0, 0])
 
 
+def lay_out(root, table):
+    """A captured tree of this firmware table under root."""
+    write(root, "sys/firmware/dmi/tables/smbios_entry_point", entry_point(len(table)))
+    write(root, "sys/firmware/dmi/tables/DMI", table)
+    write(root, "proc/meminfo", b"MemTotal:       16318444 kB\n")
+
+
 def measure(report, name, table):
     with tempfile.TemporaryDirectory() as root:
-        write(root, "sys/firmware/dmi/tables/smbios_entry_point", entry_point(len(table)))
-        write(root, "sys/firmware/dmi/tables/DMI", table)
-        write(root, "proc/meminfo", b"MemTotal:       16318444 kB\n")
+        lay_out(root, table)
         run = subprocess.run([report, "--root", root], capture_output=True, check=True)
     address = run.stdout.decode().split("\r\n")[-2]
     sent = quote(address.split("?", 1)[1], safe="%&=,()+/:;@!$*-._~")
