@@ -107,8 +107,12 @@ MachineFacts readMachineFacts(const std::filesystem::path& root,
                       limit + " are read");
     }
     if (table.stopsEarly) {
-        facts.noteCut("the firmware table stops early, damaged after " +
-                      std::to_string(table.structures.size()) + " structures: only those are read");
+        const std::size_t read = table.structures.size();
+        facts.noteCut("the firmware table stops early, damaged at structure " +
+                      std::to_string(read + 1) + ": " +
+                      (read == 0   ? std::string("none of it is read")
+                       : read == 1 ? std::string("only the one before it is read")
+                                   : "only the " + std::to_string(read) + " before it are read"));
     }
     addSmbiosFacts(table.structures, facts);
 

@@ -399,8 +399,8 @@ TEST(QuarvelReport, ADamagedTableIsSaidOnceAndLosesNoFact) {
         Outcome outcome = runReport(std::string(json) + "--root '" + root.path().string() + "'");
         EXPECT_EQ(outcome.status, 0);
         EXPECT_EQ(outcome.err,
-                  "quarvel-report: the firmware table stops early, damaged after 2 structures: "
-                  "only those are read\n");
+                  "quarvel-report: the firmware table stops early, damaged at structure 3: only "
+                  "the 2 before it are read\n");
         for (const char* shown :
              {"Intel(R) Xeon(R) Gold 6230 CPU @ 2.10GHz", "DIMM B", "Acme BIOS"}) {
             EXPECT_NE(outcome.out.find(shown), std::string::npos) << json << shown;

@@ -458,20 +458,37 @@ TEST(LinuxManagementSource, EachKindOfFactTheTableLacksComesFromTheKernel) {
         3,
         "\x03\x03\x03" + testing::le(1 << 30, 4) + testing::le(0xFFFE, 2) + testing::le(8, 2),
         {}};
-    std::string damaged = testing::tableOf({bios, system, board});
-    damaged[testing::tableOf({bios, system}).size() + 1] = 2;  // the third's length byte
+    // The table with the length byte of its structure at (counted from 0) set to 2.
+    auto damagedAt = [&](std::size_t at) {
+        std::string table = testing::tableOf({bios, system, board});
+        std::vector<testing::Structure> before{bios, system};
+        before.resize(at);
+        table[testing::tableOf(before).size() + 1] = 2;
+        return table;
+    };
     struct Case {
         const char* what;
         std::string table;  // none when empty
         std::string totalSlots;
         std::vector<std::string> said;
+        std::string bios = "Bios: Acme BIOS";
     };
+    const std::string stops = "the firmware table stops early, damaged at structure ";
     const std::vector<Case> cases{
-        {"no table", "", "2", {}},
+        {"no table", "", "2", {}, "Bios: "},
         {"the third structure's length byte 2",
-         damaged,
+         damagedAt(2),
          "2",
-         {"the firmware table stops early, damaged after 2 structures: only those are read"}},
+         {stops + "3: only the 2 before it are read"}},
+        {"the second structure's length byte 2",
+         damagedAt(1),
+         "2",
+         {stops + "2: only the one before it is read"}},
+        {"the first structure's length byte 2",
+         damagedAt(0),
+         "2",
+         {stops + "1: none of it is read"},
+         "Bios: "},
         {"no processor, memory array or memory device",
          testing::tableOf({bios, system, board}),
          "2",
@@ -507,9 +524,7 @@ TEST(LinuxManagementSource, EachKindOfFactTheTableLacksComesFromTheKernel) {
         EXPECT_EQ(lineOf(report, "Capacity: "), "Capacity: 8192 MB,4096 MB,");
         EXPECT_EQ(lineOf(report, "Slots: "), "Slots: DIMM A,DIMM B,");
         EXPECT_EQ(said, c.said);
-        if (!c.table.empty()) {
-            EXPECT_EQ(lineOf(report, "Bios: "), "Bios: Acme BIOS") << "read before the damage";
-        }
+        EXPECT_EQ(lineOf(report, "Bios: "), c.bios) << "read where it comes before the damage";
     }
 }
 
