@@ -562,6 +562,49 @@ def case_legacy_bytes(args):
         session.close()
 
 
+def case_many_modules(args):
+    """A server of 96 filled sockets, more modules than the retailer's page takes in its address:
+    over the main window one message, under the application title, says what the page was not sent,
+    in quarvel-report's words; the stand-in receives one lookup of at most 2,048 bytes of query
+    string, with quarvel-report's keys; the window's lists and the copied report keep every
+    module."""
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../bench"))
+    import address_length  # noqa: E402  (lays out servers made of a captured machine's modules)
+    session = Session(args, "many-modules")
+    try:
+        root = session.path("machine")
+        address_length.lay_out(
+            root, address_length.server(os.path.join(args.dumps, "GigaByte-X399.bin"), 96))
+        run = subprocess.run([args.report, "--root", root], env=session.env, capture_output=True,
+                             check=True)
+        notice = run.stderr.decode().strip().removeprefix("quarvel-report: ")
+        check("the first 81 of the 96 memory modules" in notice, f"quarvel-report said {notice!r}")
+        report, address = run.stdout[:-2].rsplit(b"\r\n", 1)
+
+        main, _ = open_main_window(session, program=[args.captured, root])
+        boxes = wait_for("the message box", lambda: session.windows_other_than([MAIN_SIZE]))
+        check(len(boxes) == 1, f"expected one message box: {session.visible_windows()}")
+        text = session.message_text(boxes[0])
+        check(text == (notice[0].upper() + notice[1:] + ".").encode(),
+              f"the message box reads {text!r}")
+        session.key(boxes[0], "Return")
+        wait_for("the message box to close", lambda: not session.windows_other_than([MAIN_SIZE]))
+
+        lookups = session.requests("/mc/quarvel.asp")
+        check(len(lookups) == 1, f"expected one lookup request, got {lookups}")
+        sent = urllib.parse.urlsplit(lookups[0]).query
+        check(len(sent) <= 2048, f"the server received {len(sent)} bytes of query string")
+        check(query_keys(lookups[0]) == query_keys(address.decode()),
+              f"the lookup keys differ:\n  page:   {query_keys(lookups[0])}\n"
+              f"  report: {query_keys(address.decode())}")
+        copied = session.copy(main)
+        check(copied == report + b"\r\n", f"the clipboard holds {copied!r}")
+        check(copied.count(b"16384 MB,") == 96, "the report lists every module")
+        session.screenshot(main, "main-window-many-modules.png")
+    finally:
+        session.close()
+
+
 def case_root_sandbox(args):
     """Run by root with Qt WebEngine's sandbox on, OK on the notice shows a message under the
     application title that says what to do, instead of dying silently; its OK ends the program
@@ -597,7 +640,8 @@ def case_escape(args):
 CASES = {"road": case_road, "chat": case_chat, "opener-fails": case_opener_fails,
          "no-opener": case_no_opener,
          "cancel": case_cancel, "escape": case_escape, "typical": case_typical,
-         "legacy-bytes": case_legacy_bytes, "root-sandbox": case_root_sandbox}
+         "legacy-bytes": case_legacy_bytes, "root-sandbox": case_root_sandbox,
+         "many-modules": case_many_modules}
 
 
 def main():
