@@ -50,17 +50,18 @@ struct Before {
 bool breaksBefore(const Before& b, Kind k) {
     using enum GraphemeBreak;
     const Kind& p = b.last;
-    if (p == CR && k == LF) return false;                                       // GB3
+    if (p == CR && k == LF) return false;                                             // GB3
     if (isOneOf(p, {Control, CR, LF}) || isOneOf(k, {Control, CR, LF})) return true;  // GB4, GB5
-    if (p == L && isOneOf(k, {L, V, HangulSyllable})) return false;             // GB6
-    if ((p.isLv() || p == V) && isOneOf(k, {V, T})) return false;               // GB7
-    if ((p.isLvt() || p == T) && k == T) return false;                          // GB8
-    if (isOneOf(k, {Extend, ZWJ, SpacingMark}) || p == Prepend) return false;   // GB9 to GB9b
-    if (b.zwjAfterPictographic && k == ExtendedPictographic) return false;      // GB11
-    if (k == RegionalIndicator && b.regionalIndicators % 2 == 1) return false;  // GB12, GB13
-    return true;                                                                // GB999
+    if (p == L && isOneOf(k, {L, V, HangulSyllable})) return false;                   // GB6
+    if ((p.isLv() || p == V) && isOneOf(k, {V, T})) return false;                     // GB7
+    if ((p.isLvt() || p == T) && k == T) return false;                                // GB8
+    if (isOneOf(k, {Extend, ZWJ, SpacingMark}) || p == Prepend) return false;         // GB9 to GB9b
+    if (b.zwjAfterPictographic && k == ExtendedPictographic) return false;            // GB11
+    if (k == RegionalIndicator && b.regionalIndicators % 2 == 1) return false;        // GB12, GB13
+    return true;                                                                      // GB999
 }
 
+// The text before the next character, once one of kind k has been added.
 Before after(const Before& b, Kind k) {
     using enum GraphemeBreak;
     return {k, k == RegionalIndicator ? b.regionalIndicators + 1 : 0,
@@ -72,8 +73,8 @@ Before after(const Before& b, Kind k) {
 
 std::size_t graphemeCut(std::string_view text, std::size_t limit) {
     if (text.size() <= limit) return text.size();
-    std::size_t cluster = 0;  // where the last cluster that started within limit starts
-    std::size_t character = 0;
+    std::size_t cluster = 0;    // the last end of a cluster within limit
+    std::size_t character = 0;  // the last start of a character within limit
     Before before;
     for (std::size_t at = 0; at <= limit;) {
         Utf8Character d = firstCharacter(text.substr(at));

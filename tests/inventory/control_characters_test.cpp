@@ -72,7 +72,7 @@ TEST(ControlCharacters, BlankIsNothingButWhiteSpace) {
         {"\xC2\xA0\xE3\x80\x80\xE2\x80\x8A \t", true},  // no-break, ideographic, hair spaces
         {" . ", false},
         {" \xE3\x85\xA4 ", false},  // a Hangul filler: blank only once it is a space
-        {" \xA0 ", false},            // a stray byte
+        {" \xA0 ", false},          // a stray byte
     };
     for (const auto& [text, blank] : cases) EXPECT_EQ(isBlank(text), blank) << text;
 }

@@ -1,5 +1,5 @@
-// Every management value passes controlsAsSpaces before it is shown, reported, copied or sent, so it
-// meets any bytes a machine holds. Whatever they are, what comes out is what went in with whole
+// Every management value passes controlsAsSpaces before it is shown, reported, copied or sent, so
+// it meets any bytes a machine holds. Whatever they are, what comes out is what went in with whole
 // characters of Unicode's invisible classes (inventory/unicode_tables.cpp) each replaced by one
 // space and every other byte kept in its place: so it holds no C0 or DEL byte, is never longer, and
 // comes out of a second pass unchanged.
@@ -16,7 +16,8 @@
 namespace {
 
 bool isInvisible(quarvel::Utf8Character d) {
-    return d.length != 0 && quarvel::unicode::rangeHolding(quarvel::unicode::kInvisibleCharacters, d.c);
+    return d.length != 0 &&
+           quarvel::unicode::rangeHolding(quarvel::unicode::kInvisibleCharacters, d.c);
 }
 
 // Walks what went in and what came out side by side: a character of the invisible classes is one

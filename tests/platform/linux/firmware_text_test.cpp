@@ -76,10 +76,12 @@ TEST(FirmwareText, ReadsNoMoreThanATextKeepsAndOneCharacter) {
         {std::string(huge, 'x'), std::string(kTextLimit + 1, 'x')},
         {std::string(huge, '\x80'), times(kTextLimit / 3 + 1, euro)},
         {times(huge / 4, smile), times(kTextLimit / 4 + 1, smile)},
-        {std::string(kTextLimit - 1, 'x') + "\xE9\xE9", std::string(kTextLimit - 1, 'x') + "\xC3\xA9"},
+        {std::string(kTextLimit - 1, 'x') + "\xE9\xE9",
+         std::string(kTextLimit - 1, 'x') + "\xC3\xA9"},
     };
     for (const auto& [bytes, text] : cases) {
-        EXPECT_EQ(firmwareText(bytes), text) << bytes.size() << " bytes";
+        const std::string read = firmwareText(bytes);
+        EXPECT_TRUE(read == text) << read.size() << " bytes of text from " << bytes.size();
     }
 }
 

@@ -41,7 +41,8 @@ TEST(LegacyFirmwareText, TheMainWindowShowsWhatWindowsShows) {
 TEST(LegacyFirmwareText, InvisibleCharactersShowAsSpaces) {
     std::string tags = "\xF3\xA0\x80\x81";  // LANGUAGE TAG
     for (char c : std::string("&site=evil")) {
-        tags += {'\xF3', '\xA0', static_cast<char>(0x80 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+        tags += {'\xF3', '\xA0', static_cast<char>(0x80 | (c >> 6)),
+                 static_cast<char>(0x80 | (c & 0x3F))};
     }
     CapturedRoot root;
     root.write("sys/class/dmi/id/sys_vendor", "Dell" + tags + "\n");
@@ -64,9 +65,9 @@ TEST(LegacyFirmwareText, InvisibleCharactersShowAsSpaces) {
     EXPECT_EQ(toolkit.caption("Form1", "Label24"), "");
     const std::vector<std::string> addresses = toolkit.navigations("Form1", "WB");
     ASSERT_EQ(addresses.size(), 1u);
-    EXPECT_EQ(addresses[0].substr(0, addresses[0].find("&bName")),
-              "http://shop.test/mc/quarvel.asp?manufacturer=" + dell +
-                  "&mdlname=Sys tem Product Name");
+    EXPECT_EQ(
+        addresses[0].substr(0, addresses[0].find("&bName")),
+        "http://shop.test/mc/quarvel.asp?manufacturer=" + dell + "&mdlname=Sys tem Product Name");
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace {
 TEST(FactObject, TextsKeepTheirFirstCharactersThatFit) {
     const std::string euro = "\xE2\x82\xAC";
     const std::string smile = "\xF0\x9F\x98\x80";
-    const std::string acute = "\xCC\x81";                           // combining, after an e
+    const std::string acute = "\xCC\x81";                         // combining, after an e
     const std::string flag = "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA";  // two regional indicators
     struct Case {
         std::string text;
