@@ -15,16 +15,25 @@
 namespace quarvel::testing {
 namespace {
 
+// The program on the machine under root, through the notice and the splash to the main window.
+struct MainWindow {
+    explicit MainWindow(const CapturedRoot& root) : source(root.path()) {
+        program.run([this] { startQuarvel(program, {source, "shop.test"}); });
+        toolkit.click("Dialog", "OKButton");
+        toolkit.tick("frmSplash", "Timer1");
+    }
+
+    linux_os::LinuxManagementSource source;
+    RecordingToolkit toolkit;
+    Program program{toolkit};
+};
+
 TEST(LegacyFirmwareText, TheMainWindowShowsWhatWindowsShows) {
     CapturedRoot root;
     root.layOutDump(std::filesystem::path(QUARVEL_SMBIOS_DUMPS) / "Lenovo-ThinkPad-T480.bin");
     root.replace("sys/firmware/dmi/tables/DMI", "ThinkPad T480s", "ThinkPad\x99T480s");
-    linux_os::LinuxManagementSource source(root.path());
-    RecordingToolkit toolkit;
-    Program program{toolkit};
-    program.run([&] { startQuarvel(program, {source, "shop.test"}); });
-    toolkit.click("Dialog", "OKButton");
-    toolkit.tick("frmSplash", "Timer1");
+    MainWindow window(root);
+    RecordingToolkit& toolkit = window.toolkit;
     ASSERT_TRUE(toolkit.shown("Form1"));
 
     EXPECT_EQ(toolkit.caption("Form1", "Label24"), "ThinkPad\u2122T480s") << "the Version label";
@@ -51,12 +60,8 @@ TEST(LegacyFirmwareText, InvisibleCharactersShowAsSpaces) {
     root.write("sys/class/dmi/id/board_vendor", "Dell Inc.\n");
     root.write("sys/class/dmi/id/board_name", "0X8DXD\n");
     root.write("proc/meminfo", "MemTotal: 8388608 kB\n");
-    linux_os::LinuxManagementSource source(root.path());
-    RecordingToolkit toolkit;
-    Program program{toolkit};
-    program.run([&] { startQuarvel(program, {source, "shop.test"}); });
-    toolkit.click("Dialog", "OKButton");
-    toolkit.tick("frmSplash", "Timer1");
+    MainWindow window(root);
+    RecordingToolkit& toolkit = window.toolkit;
     ASSERT_TRUE(toolkit.shown("Form1"));
 
     const std::string dell = "Dell" + std::string(11, ' ');
