@@ -11,7 +11,7 @@
 #include "inventory/control_characters.h"
 #include "inventory/failure.h"
 #include "inventory/inventory_summary.h"
-#include "inventory/utf8_sequence.h"
+#include "inventory/utf8.h"
 
 namespace quarvel {
 namespace {
@@ -117,7 +117,7 @@ std::string terminalText(std::string_view message) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string escaped;
     while (!message.empty()) {
-        if (std::size_t length = utf8SequenceLength(message)) {
+        if (std::size_t length = firstCharacter(message).length) {
             escaped.append(message.substr(0, length));
             message.remove_prefix(length);
             continue;

@@ -7,6 +7,8 @@
   devices      a 16 MiB firmware table of minimal memory modules, about a million
   arrays       a 16 MiB firmware table of header-only memory arrays, about 2.8 million
   strings      a 16 MiB firmware table of one system structure with two 8 MiB strings
+  legacy       a 16 MiB firmware table of one system structure whose one string is the byte 0x80
+               (not UTF-8: read as Windows-1252, three bytes of text for each)
   largest      a 16 MiB firmware table with more processors, memory arrays, memory modules and
                boards than the program keeps, each with strings longer than it keeps, then
                header-only structures; proc/cpuinfo as for processors
@@ -119,6 +121,8 @@ def lay_out(kind, root):
     elif kind == "strings":
         half = TABLE_LIMIT // 2 - 64
         table(root, structure(1, 1, b"\x01\x02\x00\x00", [b"S" * half, b"M" * half]))
+    elif kind == "legacy":
+        table(root, structure(1, 1, b"\x01\x00\x00\x00", [b"\x80" * (TABLE_LIMIT - 64)]))
     elif kind in ("udev", "damaged"):
         if kind == "damaged":
             head = structure(0, 0, b"\x01\x02\x00\x00", [b"BIOS", b"1.0"]) + structure(

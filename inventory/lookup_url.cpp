@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "inventory/utf8_sequence.h"
+#include "inventory/utf8.h"
 
 namespace quarvel {
 namespace {
@@ -43,7 +43,7 @@ std::string encodedWithin(std::string_view text, std::size_t limit, bool& cut) {
     std::string out;
     std::size_t sent = 0;
     while (!text.empty()) {
-        const std::size_t length = std::max<std::size_t>(utf8SequenceLength(text), 1);
+        const std::size_t length = std::max<std::size_t>(firstCharacter(text).length, 1);
         std::string character = queryValue(text.substr(0, length));
         sent += sentLength(character);
         if (sent > limit) {

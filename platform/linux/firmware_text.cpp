@@ -1,9 +1,9 @@
 #include "platform/linux/firmware_text.h"
 
 #include <array>
-#include <cstddef>
 
-#include "inventory/utf8_sequence.h"
+#include "inventory/utf8.h"
+#include "platform/linux/machine_facts.h"
 
 namespace quarvel::linux_os {
 namespace {
@@ -16,17 +16,6 @@ constexpr std::array<char32_t, 32> kWindows1252High{
     U'\u02DC', U'\u2122', U'\u0161', U'\u203A', U'\u0153', U'\u009D', U'\u017E', U'\u0178',
 };
 
-// A character of the Basic Multilingual Plane as UTF-8.
-void appendUtf8(std::string& text, char32_t c) {
-    if (c < 0x800) {
-        text += static_cast<char>(0xC0 | (c >> 6));
-    } else {
-        text += static_cast<char>(0xE0 | (c >> 12));
-        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    }
-    text += static_cast<char>(0x80 | (c & 0x3F));
-}
-
 // The character Windows-1252 reads a byte from 0x80 up as.
 char32_t windows1252(unsigned char byte) {
     return byte < 0xA0 ? kWindows1252High[byte - 0x80] : byte;
@@ -36,9 +25,8 @@ char32_t windows1252(unsigned char byte) {
 
 std::string firmwareText(std::string_view bytes) {
     std::string text;
-    text.reserve(bytes.size());
-    while (!bytes.empty()) {
-        if (std::size_t length = utf8SequenceLength(bytes)) {
+    while (!bytes.empty() && text.size() <= kTextLimit) {
+        if (std::size_t length = firstCharacter(bytes).length) {
             text.append(bytes.substr(0, length));
             bytes.remove_prefix(length);
             continue;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "inventory/grapheme_cut.h"
+
 namespace quarvel::linux_os {
 namespace {
 
@@ -22,18 +24,6 @@ constexpr std::array<ClassName, kManagementClassCount> kClassNames{{
     {"Win32_BaseBoard", ManagementClass::Baseboard, "boards"},
 }};
 
-bool isContinuation(char byte) {
-    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
-
-// The first characters of a UTF-8 text that fit in kTextLimit bytes.
-std::string_view withinTextLimit(std::string_view text) {
-    if (text.size() <= kTextLimit) return text;
-    std::size_t end = kTextLimit;
-    while (end > 0 && isContinuation(text[end])) --end;
-    return text.substr(0, end);
-}
-
 }  // namespace
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
@@ -51,7 +41,7 @@ std::optional<ManagementClass> managementClassNamed(std::string_view name) {
 
 void FactObject::set(std::string_view name, PropertyValue value) {
     if (const std::string* text = value.text(); text && text->size() > kTextLimit) {
-        value = std::string(withinTextLimit(*text));
+        value = text->substr(0, graphemeCut(*text, kTextLimit));
         textCut_ = true;
     }
     for (auto& [known, v] : properties_) {

@@ -289,6 +289,34 @@ TEST(QuarvelReport, LegacyFirmwareBytesReadAsWindowsReadsThem) {
     EXPECT_EQ(system["asRead"]["identifyingNumber"], "PC131 BF");
 }
 
+// Invisible characters read as spaces in the report, the JSON and the address alike, and a value
+// that shows nothing is no value: tag characters after "Dell", a soft hyphen and a variation
+// selector in the model, a version of one Hangul filler, a board of zero-width spaces.
+TEST(QuarvelReport, InvisibleCharactersAreSpacesEverywhere) {
+    CapturedRoot root;
+    root.write("sys/class/dmi/id/sys_vendor",
+               "Dell\xF3\xA0\x80\x81\xF3\xA0\x80\xA6\xF3\xA0\x81\xBF\n");
+    root.write("sys/class/dmi/id/product_name", "Sys\xADtem Product Name\xEF\xB8\x8F\n");
+    root.write("sys/class/dmi/id/product_version", "\xE3\x85\xA4\n");
+    root.write("sys/class/dmi/id/board_vendor", "\xE2\x80\x8B\xE2\x80\x8B\n");
+    root.write("proc/meminfo", "MemTotal: 8388608 kB\n");
+    Outcome report = runReport("--root '" + root.path().string() + "'");
+    EXPECT_EQ(report.status, 0);
+    for (const std::string line :
+         {"\r\nSystem Manufacturer:Dell   \r\n", "\r\nSystem Model: Sys tem Product Name \r\n",
+          "\r\nSystem Version: \r\n", "\r\nMother Board Manufacturer: \r\n",
+          "?manufacturer=Dell   &mdlname=Sys tem Product Name &bName=&"}) {
+        EXPECT_NE(report.out.find(line), std::string::npos) << line << " in\n" << report.out;
+    }
+    const nlohmann::json json = jsonOfTree(root);
+    EXPECT_EQ(json["system"]["manufacturer"], "Dell   ");
+    EXPECT_EQ(json["system"]["asRead"]["manufacturer"], "Dell");
+    EXPECT_EQ(json["system"]["asRead"]["model"], "Sys tem Product Name");
+    EXPECT_EQ(json["system"]["version"], nullptr);
+    EXPECT_EQ(json["system"]["asRead"]["version"], nullptr);
+    EXPECT_EQ(json["board"]["manufacturer"], nullptr);
+}
+
 TEST(QuarvelReport, ThisMachineWithoutOptions) {
     Outcome outcome = runReport("");
     EXPECT_EQ(outcome.status, 0);
