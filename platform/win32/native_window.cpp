@@ -182,7 +182,7 @@ void NativeWindow::setFont(const Control& control, HFONT font, BOOL redraw) {
 // The controls lie in the order of the layout, which is the order of the Tab key and the order in
 // which a screen reader reads them, except that the label that names a control lies just before
 // it, where a screen reader looks for a control's name. Frames lie under everything, as if drawn on
-// the window.
+// the window, and a frame's contents lie above it.
 void NativeWindow::stackControls() {
     std::vector<const Control*> order;
     auto isNamer = [this](const Control& control) {
@@ -202,8 +202,8 @@ void NativeWindow::stackControls() {
         }
         order.push_back(&control);
     }
-    for (const Control& control : controls_) {
-        if (control.layout->kind == ControlKind::Frame) order.push_back(&control);
+    for (auto control = controls_.rbegin(); control != controls_.rend(); ++control) {
+        if (control->layout->kind == ControlKind::Frame) order.push_back(&*control);
     }
     for (const Control* control : order) {
         SetWindowPos(control->handle, HWND_BOTTOM, 0, 0, 0, 0,

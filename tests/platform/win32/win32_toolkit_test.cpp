@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <wrl/client.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -534,6 +535,29 @@ TEST_F(Win32ToolkitTest, TabWalksTheStopsInTheLayoutsOrder) {
         expected.push_back(stops.front());
         EXPECT_EQ(forwards, expected);
         EXPECT_EQ(backwards, std::vector<std::string>(stops.rbegin(), stops.rend()));
+        toolkit_->destroyWindow(1);
+    }
+}
+
+// Each frame lies under the controls and frames it holds, so that none of them is hidden behind it.
+TEST_F(Win32ToolkitTest, AFrameLiesUnderWhatItHolds) {
+    for (const WindowLayout* layout : {&dialogLayout(), &form1Layout()}) {
+        SCOPED_TRACE(std::string(layout->name));
+        toolkit_->createWindow(1, *layout);
+        HWND window = topLevel(kTitle);
+        std::vector<HWND> fromTop;
+        for (HWND child = GetWindow(window, GW_CHILD); child != nullptr;
+             child = GetWindow(child, GW_HWNDNEXT)) {
+            fromTop.push_back(child);
+        }
+        auto depth = [&](std::string_view name) {
+            return std::find(fromTop.begin(), fromTop.end(), controlOf(window, *layout, name)) -
+                   fromTop.begin();
+        };
+        for (const ControlLayout& control : layout->controls) {
+            if (control.container.empty() || control.kind == ControlKind::WebBrowser) continue;
+            EXPECT_LT(depth(control.name), depth(control.container)) << control.name;
+        }
         toolkit_->destroyWindow(1);
     }
 }
