@@ -50,8 +50,8 @@ void Win32Toolkit::quit(int status) {
 
 // Keys for one of our windows: first to a window that previews them; then keys for the page in a
 // browser to the page, and nowhere else (Enter, Esc and the arrows are the page's there); then
-// the keys that press a control (see NativeWindow::pressedBy), and Tab and the arrows between the
-// window's controls.
+// the keys that press a control (see NativeWindow::press; a key held down presses once), and Tab
+// and the arrows between the window's controls.
 bool Win32Toolkit::handleKeyboard(MSG& message) {
     if (message.message < WM_KEYFIRST || message.message > WM_KEYLAST) return false;
     HWND root = GetAncestor(message.hwnd, GA_ROOT);
@@ -65,7 +65,11 @@ bool Win32Toolkit::handleKeyboard(MSG& message) {
     if (EmbeddedBrowser* browser = target->browserHolding(message.hwnd)) {
         return browser->handleKey(message);
     }
-    if (message.message == WM_KEYDOWN && target->press(message.wParam, GetFocus())) return true;
+    constexpr LPARAM kRepeated = LPARAM{1} << 30;  // the key was down before this message
+    if (message.message == WM_KEYDOWN && (message.lParam & kRepeated) == 0 &&
+        target->press(message.wParam, GetFocus())) {
+        return true;
+    }
     return IsDialogMessageW(root, &message) != FALSE;
 }
 

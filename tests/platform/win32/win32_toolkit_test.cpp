@@ -587,7 +587,7 @@ TEST_F(Win32ToolkitTest, KeysOnTheNotice) {
          nothing},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.focus + std::string(", first key 0x") + std::to_string(c.keys[0].second));
+        SCOPED_TRACE(c.focus + std::string(", first key ") + std::to_string(c.keys[0].second));
         events_.log.clear();
         toolkit_->createWindow(1, dialogLayout());
         toolkit_->setText(1, "Text1", "The notice.");
@@ -606,7 +606,8 @@ TEST_F(Win32ToolkitTest, KeysOnTheNotice) {
     }
 }
 
-// The chat label is a stop that Enter and Space click; on a value label they do nothing.
+// The chat label is a stop that Enter and Space click, once however long the key is held; on a
+// value label they do nothing.
 TEST_F(Win32ToolkitTest, EnterAndSpaceOnTheChatLabelClickIt) {
     toolkit_->createWindow(1, form1Layout());
     toolkit_->showWindow(1);
@@ -615,6 +616,8 @@ TEST_F(Win32ToolkitTest, EnterAndSpaceOnTheChatLabelClickIt) {
         HWND focus = controlOf(window, form1Layout(), control);
         SetFocus(focus);
         press({{focus, WM_KEYDOWN, VK_RETURN}, {focus, WM_KEYDOWN, VK_SPACE}});
+        PostMessageW(focus, WM_KEYDOWN, VK_RETURN, LPARAM{1} << 30);  // the key repeats
+        press({});
     }
     EXPECT_EQ(events_.log, (std::vector<std::string>{"click Label39", "click Label39"}));
 }
