@@ -7,6 +7,7 @@
 #include "forms/geometry.h"
 #include "inventory/failure.h"
 #include "platform/win32/dpi.h"
+#include "platform/win32/fixed_button_style.h"
 #include "platform/win32/focus_cue.h"
 #include "platform/win32/utf.h"
 #include "platform/win32/window_styles.h"
@@ -154,6 +155,7 @@ void NativeWindow::createControls() {
         }
         setFont(control, controlFont, FALSE);
         if (isStatic && layout.tabStop) drawFocusCue(control.handle);
+        if (layout.kind == ControlKind::CommandButton) keepButtonStyle(control.handle);
         if (layout.kind == ControlKind::Image) {
             control.picture = loadPicture(layout.picture);
             SendMessageW(control.handle, STM_SETIMAGE, IMAGE_BITMAP,

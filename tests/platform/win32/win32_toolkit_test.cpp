@@ -295,9 +295,8 @@ TEST_F(Win32ToolkitTest, CaptionsAndListRowsKeepTheirText) {
     EXPECT_THROW(toolkit_->caption(1, "NoSuchLabel"), Failure);
 }
 
-// The pixels a drawing leaves in a bitmap of the given size, each as ink or not: not ink where it
-// keeps the colour of the top left corner, the background.
-std::vector<bool> inkOf(SIZE size, const std::function<void(HDC)>& draw) {
+// The colours of the pixels a drawing leaves in a bitmap of the given size, row by row, on white.
+std::vector<COLORREF> coloursOf(SIZE size, const std::function<void(HDC)>& draw) {
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
     HBITMAP bitmap = CreateCompatibleBitmap(screen, size.cx, size.cy);
@@ -306,14 +305,22 @@ std::vector<bool> inkOf(SIZE size, const std::function<void(HDC)>& draw) {
     RECT all{0, 0, size.cx, size.cy};
     FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     draw(dc);
-    std::vector<bool> ink;
-    const COLORREF background = GetPixel(dc, 0, 0);
+    std::vector<COLORREF> colours;
     for (int y = 0; y < size.cy; ++y) {
-        for (int x = 0; x < size.cx; ++x) ink.push_back(GetPixel(dc, x, y) != background);
+        for (int x = 0; x < size.cx; ++x) colours.push_back(GetPixel(dc, x, y));
     }
     SelectObject(dc, previous);
     DeleteObject(bitmap);
     DeleteDC(dc);
+    return colours;
+}
+
+// The pixels a drawing leaves, each as ink or not: not ink where it keeps the colour of the top
+// left corner, the background.
+std::vector<bool> inkOf(SIZE size, const std::function<void(HDC)>& draw) {
+    const std::vector<COLORREF> colours = coloursOf(size, draw);
+    std::vector<bool> ink;
+    for (COLORREF colour : colours) ink.push_back(colour != colours.front());
     return ink;
 }
 
@@ -623,39 +630,47 @@ TEST_F(Win32ToolkitTest, EnterAndSpaceOnTheChatLabelClickIt) {
 }
 
 // Each stop shows that it has the keyboard once the window shows focus cues, as it does after a
-// key: the chat label draws a focus rectangle, and a value label reached by Tab selects its text.
-// Without the focus, the chat label draws exactly as before.
-TEST_F(Win32ToolkitTest, TheChatLabelAndValueLabelsShowTheFocus) {
-    toolkit_->createWindow(1, form1Layout());
-    toolkit_->showWindow(1);
-    HWND window = topLevel(kTitle);
-    SendMessageW(window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
-    HWND chat = controlOf(window, form1Layout(), "Label39");
-    RECT client;
-    GetClientRect(chat, &client);
-    auto printed = [&] {
-        return inkOf({client.right, client.bottom}, [&](HDC dc) {
-            SendMessageW(chat, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc),
-                         PRF_CLIENT | PRF_ERASEBKGND);
-        });
-    };
-    const std::vector<bool> unfocused = printed();
-    SetFocus(chat);
-    EXPECT_NE(printed(), unfocused);
-    SetFocus(controlOf(window, form1Layout(), "clipboardCmd"));
-    EXPECT_EQ(printed(), unfocused);
-
-    toolkit_->setCaption(1, "Label22", "Acme");
-    SetFocus(controlOf(window, form1Layout(), "Label21"));
-    pressTab(false);
-    HWND value = controlOf(window, form1Layout(), "Label22");
-    ASSERT_EQ(GetFocus(), value);
-    DWORD start = 1;
-    DWORD end = 0;
-    SendMessageW(value, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                 reinterpret_cast<LPARAM>(&end));
-    EXPECT_EQ(start, 0u);
-    EXPECT_EQ(end, 4u);
+// key: reached by Tab, it draws otherwise (the chat label a focus rectangle, a value or the notice
+// its text selected, a button or list its own focus rectangle), and once the focus has moved on it
+// draws exactly as before. (The page is the browser's own.)
+TEST_F(Win32ToolkitTest, EveryStopShowsTheFocus) {
+    for (const WindowLayout* layout : {&dialogLayout(), &form1Layout()}) {
+        SCOPED_TRACE(std::string(layout->name));
+        toolkit_->createWindow(1, *layout);
+        std::vector<std::string_view> stops;
+        for (const ControlLayout& control : layout->controls) {
+            if (control.kind == ControlKind::Label && control.tabStop && !control.link)
+                toolkit_->setCaption(1, control.name, "Acme");
+            if (control.kind == ControlKind::ListBox)
+                toolkit_->addListRow(1, control.name, "DIMM0");
+            if (control.kind == ControlKind::TextBox) toolkit_->setText(1, control.name, "Notice");
+            if (takesFocus(control) && control.kind != ControlKind::WebBrowser)
+                stops.push_back(control.name);
+        }
+        toolkit_->showWindow(1);
+        HWND window = topLevel(kTitle);
+        SendMessageW(window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+        auto printed = [&](std::string_view name) {
+            HWND control = controlOf(window, *layout, name);
+            RECT client;
+            GetClientRect(control, &client);
+            return coloursOf({client.right, client.bottom}, [&](HDC dc) {
+                SendMessageW(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc),
+                             PRF_CLIENT | PRF_ERASEBKGND);
+            });
+        };
+        for (std::size_t i = 1; i < stops.size(); ++i) {
+            SCOPED_TRACE(std::string(stops[i]));
+            SetFocus(controlOf(window, *layout, stops[i - 1]));
+            const std::vector<COLORREF> unfocused = printed(stops[i]);
+            pressTab(false);
+            ASSERT_EQ(GetFocus(), controlOf(window, *layout, stops[i]));
+            EXPECT_NE(printed(stops[i]), unfocused);
+            pressTab(false);
+            EXPECT_EQ(printed(stops[i]), unfocused);
+        }
+        toolkit_->destroyWindow(1);
+    }
 }
 
 // The chat label reaches below the top of the copy button: the button shows whole on the screen
@@ -674,28 +689,12 @@ TEST_F(Win32ToolkitTest, ALabelNeverCoversTheButtonItOverlaps) {
     UpdateWindow(window);
     EXPECT_EQ(WindowFromPoint({overlap.left + 2, overlap.top + 1}), button);
     const SIZE size{onScreen.right - onScreen.left, onScreen.bottom - onScreen.top};
-    auto colours = [&](const std::function<void(HDC)>& draw) {
-        HDC screen = GetDC(nullptr);
-        HDC dc = CreateCompatibleDC(screen);
-        HBITMAP bitmap = CreateCompatibleBitmap(screen, size.cx, size.cy);
-        HGDIOBJ previous = SelectObject(dc, bitmap);
-        draw(dc);
-        std::vector<COLORREF> pixels;
-        for (int y = 0; y < size.cy; ++y) {
-            for (int x = 0; x < size.cx; ++x) pixels.push_back(GetPixel(dc, x, y));
-        }
-        SelectObject(dc, previous);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-        ReleaseDC(nullptr, screen);
-        return pixels;
-    };
-    const auto shown = colours([&](HDC dc) {
+    const auto shown = coloursOf(size, [&](HDC dc) {
         HDC screen = GetDC(nullptr);
         BitBlt(dc, 0, 0, size.cx, size.cy, screen, onScreen.left, onScreen.top, SRCCOPY);
         ReleaseDC(nullptr, screen);
     });
-    const auto own = colours([&](HDC dc) { PrintWindow(button, dc, 0); });
+    const auto own = coloursOf(size, [&](HDC dc) { PrintWindow(button, dc, 0); });
     EXPECT_EQ(shown, own);
 }
 
