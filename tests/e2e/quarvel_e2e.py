@@ -577,10 +577,222 @@ def case_escape(args):
     case_cancel(args, press=lambda session, notice: session.key(notice, "Escape"))
 
 
+# --- the keyboard and assistive technology
+
+
+def picture(session, window, height=None):
+    """The window's pixels as bytes, above the given height when given (the page changes on its
+    own, so the focus is judged above it)."""
+    shot = subprocess.run(["xwd", "-silent", "-id", window], env=session.env, capture_output=True,
+                          check=True).stdout
+    crop = ["-crop", f"10000x{height}+0+0"] if height else []
+    return subprocess.run(["convert", "xwd:-", *crop, "-depth", "8", "rgb:-"], input=shot,
+                          capture_output=True, check=True).stdout
+
+
+def press(session, window, keys):
+    for key in keys.split():
+        session.key(window, key)
+
+
+# Keys on the notice, and what they lead to: "ok" the splash or main window, "ended" the end of
+# the program with nothing requested, "nothing" the notice as it was.
+NOTICE_KEYS = [("Return", "ok"), ("KP_Enter", "ok"), ("Tab Return", "ok"),
+               ("Tab Tab Return", "ok"), ("Tab space", "ok"), ("Escape", "ended"),
+               ("Tab Tab space", "ended"), ("Tab Escape", "ended"),
+               ("x y z BackSpace Delete ctrl+v", "nothing")]
+
+
+def case_notice_keys(args):
+    """The notice's keys, each on a fresh start: Enter is OK wherever the focus is (never Cancel),
+    Esc is Cancel, Space presses the focused button; typing, deleting or pasting into the notice
+    text changes nothing on the screen."""
+    for keys, effect in NOTICE_KEYS:
+        session = Session(args, "notice-keys")
+        try:
+            notice = session.start()
+            time.sleep(0.5)
+            before = picture(session, notice)
+            session.set_clipboard(b"pasted")
+            press(session, notice, keys)
+            if effect == "ok":
+                wait_for(f"the splash or main window after {keys}",
+                         lambda: session.find(SPLASH_SIZE) or session.find(MAIN_SIZE))
+            elif effect == "ended":
+                session.ended()
+                check(session.program.returncode == 0,
+                      f"{keys}: exit status {session.program.returncode}")
+                check(not session.requests("/mc/quarvel.asp"), f"{keys}: the page was requested")
+            else:
+                time.sleep(0.5)
+                check(session.program.poll() is None, f"{keys}: the program ended")
+                check(picture(session, notice) == before, f"{keys}: the notice changed")
+        finally:
+            session.close()
+        print(f"{keys}: {effect}")
+
+
+MAIN_STOPS = 22  # the main window's stops before the page: 17 facts, 3 lists, chat, copy
+CHAT_STOP = 20  # Tabs from the first fact to the chat label
+ABOVE_THE_PAGE = (6000 - 120) // TWIPS_PER_PIXEL
+
+
+def case_keyboard(args):
+    """The main window by the keyboard alone: the notice's Enter opens it; each Tab moves a focus
+    frame the pixels show to a new stop above the page, in a picture unlike every other; the start
+    shows none, as the window always looked; Enter and Space on the chat label each start the URL
+    opener with the chat address."""
+    session = Session(args, "keyboard")
+    try:
+        session.stand_in_opener()
+        notice = session.start()
+        session.key(notice, "Return")
+        main = session.window(MAIN_SIZE, "the main window")
+        wait_for("the lookup request", lambda: session.requests("/mc/quarvel.asp"))
+        time.sleep(1)
+        start = picture(session, main, ABOVE_THE_PAGE)
+        pictures = [start]
+        for stop in range(1, MAIN_STOPS):
+            session.key(main, "Tab")
+            pictures.append(picture(session, main, ABOVE_THE_PAGE))
+            check(pictures[-1] not in pictures[:-1], f"Tab {stop}: no new focus shows")
+        session.screenshot(main, "main-window-focus-on-copy.png")
+        press(session, main, " ".join(["shift+Tab"] * (MAIN_STOPS - 1)))
+        first = picture(session, main, ABOVE_THE_PAGE)
+        check(first not in pictures, "back on the first fact, no focus shows")
+        press(session, main, " ".join(["Tab"] * CHAT_STOP))
+        check(picture(session, main, ABOVE_THE_PAGE) == pictures[CHAT_STOP],
+              "the walk back and forth did not reach the chat label again")
+        session.screenshot(main, "main-window-focus-on-chat.png")
+        chat = f"http://127.0.0.1:{args.port}/support/UserPreChat.aspx?ref=CustomerScanWindow"
+        for count, key in ((1, "Return"), (2, "space")):
+            session.key(main, key)
+            calls = session.opener_calls(count)
+            check([arguments for _, arguments in calls] == [["1", chat]] * count,
+                  f"{key}: the opener was started as {calls}")
+        check(not session.windows_other_than([MAIN_SIZE]),
+              f"a message box appeared: {session.visible_windows()}")
+    finally:
+        session.close()
+
+
+def start_session_bus(session):
+    """A D-Bus session bus of the case's own, which starts the accessibility bus on demand, for
+    the program and for this script's AT-SPI client."""
+    bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"],
+                           env=session.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                           text=True)
+    session.processes.append(bus)
+    address = bus.stdout.readline().strip()
+    check(address, "dbus-daemon did not start")
+    for env in (session.env, os.environ):
+        env["DBUS_SESSION_BUS_ADDRESS"] = address
+        env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+    os.environ["DISPLAY"] = session.display
+
+
+def accessible_rows(window):
+    """The window's tree as (role, name, labelled by) rows, and the accessible of each name."""
+    import pyatspi
+    rows, named = [], {}
+    pending = [window]
+    while pending:
+        node = pending.pop()
+        labels = sorted(target.name for relation in node.getRelationSet()
+                        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY
+                        for target in (relation.getTarget(i)
+                                       for i in range(relation.getNTargets())))
+        rows.append((node.getRoleName(), node.name, labels))
+        named.setdefault(node.name, node)
+        pending.extend(node.getChildAtIndex(i) for i in range(node.childCount))
+    return rows, named
+
+
+def accessible_window(title, size, timeout=30.0):
+    import pyatspi
+
+    def found():
+        for app in pyatspi.Registry.getDesktop(0):
+            for window in (app or []):
+                if window and window.name == title:
+                    extents = window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                    if (extents.width, extents.height) == size:
+                        return window
+        return None
+    return wait_for(f"the accessible window of size {size}", found, timeout, interval=0.5)
+
+
+# What a screen reader finds in each window: (role, name, the names that label it) rows, on the
+# scripted typical machine. A fact is named by its caption and value and labelled by its caption
+# (and its frame); the lists are named by their headings (Qt's list views report no relation);
+# the chat label and the banner are links.
+NOTICE_ROWS = [("text", "Notice", []), ("push button", "OK", []),
+               ("push button", "Cancel", [])]
+MAIN_ROWS = [
+    ("label", "Manufacturer: Acme", ["Manufacturer", "System"]),
+    ("label", "Model: X100", ["Model", "System"]),
+    ("label", "Identifying No: SN-0042", ["Identifying No", "System"]),
+    ("label", "Name: Acme Processor 800", ["Name", "Processor"]),
+    ("label", "Manufacturer: Acme Boards", ["Manufacturer", "Motherboard"]),
+    ("label", "Model: X100-MB", ["Model", "Motherboard"]),
+    ("label", "Manufacturer: Acme BIOS Ltd", ["Bios", "Manufacturer"]),
+    ("label", "Version: 1.02", ["Bios", "Version"]),
+    ("list", "Slots", []),
+    ("list", "Memory Size", []),
+    ("list", "Memory Speed", []),
+    ("link", "Need Help? Chat Online", []),
+    ("link", "Click Here to Chat with Our Customer Representative", []),
+    ("push button", "Copy System Info To Clipboard", []),
+]
+
+
+def case_accessibility(args):
+    """The windows as AT-SPI shows them to a screen reader: the rows above are there; every fact
+    is named "caption: value" (or "caption: empty") after the caption that labels it; Command1
+    is nowhere; the links' press action starts the URL opener with the chat address."""
+    session = Session(args, "accessibility")
+    try:
+        start_session_bus(session)
+        session.stand_in_opener()
+        notice = session.start(args.typical)
+        rows, _ = accessible_rows(accessible_window(TITLE, NOTICE_SIZE))
+        missing = [row for row in NOTICE_ROWS if row not in rows]
+        check(not missing, f"the notice lacks {missing}; it shows {rows}")
+        session.key(notice, "Return")
+        session.window(MAIN_SIZE, "the main window")
+        rows, named = accessible_rows(accessible_window(TITLE, MAIN_SIZE))
+        missing = [row for row in MAIN_ROWS if row not in rows]
+        check(not missing, f"the main window lacks {missing}; it shows {rows}")
+        check(not [row for row in rows if "Command1" in row[1]], f"Command1 is shown: {rows}")
+        facts = [(name, labels) for role, name, labels in rows
+                 if role == "label" and labels and ": " in name]
+        check(len(facts) == 17, f"expected 17 named facts: {facts}")
+        for name, labels in facts:
+            check(name.split(": ", 1)[0] in labels, f"{name!r} is labelled by {labels}")
+            text = named[name].queryText()
+            value = text.getText(0, text.characterCount).strip()
+            check(name.split(": ", 1)[1] == (value or "empty"),
+                  f"{name!r} shows {value!r}")
+        chat = f"http://127.0.0.1:{args.port}/support/UserPreChat.aspx?ref=CustomerScanWindow"
+        for count, link in ((1, "Click Here to Chat with Our Customer Representative"),
+                            (2, "Need Help? Chat Online")):
+            actions = named[link].queryAction()
+            names = [actions.getName(i) for i in range(actions.nActions)]
+            check("Press" in names, f"{link!r} has the actions {names}")
+            actions.doAction(names.index("Press"))
+            calls = session.opener_calls(count)
+            check([arguments for _, arguments in calls] == [["1", chat]] * count,
+                  f"{link!r}: the opener was started as {calls}")
+    finally:
+        session.close()
+
+
 CASES = {"road": case_road, "chat": case_chat, "opener-fails": case_opener_fails,
          "no-opener": case_no_opener,
          "cancel": case_cancel, "escape": case_escape, "typical": case_typical,
-         "legacy-bytes": case_legacy_bytes, "root-sandbox": case_root_sandbox}
+         "legacy-bytes": case_legacy_bytes, "root-sandbox": case_root_sandbox,
+         "notice-keys": case_notice_keys, "keyboard": case_keyboard,
+         "accessibility": case_accessibility}
 
 
 def main():
