@@ -788,12 +788,111 @@ def case_accessibility(args):
         session.close()
 
 
+# --- Wayland
+
+
+class WestonSession(Session):
+    """A Wayland desktop: weston on the X server, with XWayland. The program, started with both
+    WAYLAND_DISPLAY and DISPLAY as on a GNOME Wayland session, shows its windows through XWayland,
+    where the tools reach them as before."""
+
+    def start_x_server(self):
+        self.outer_display = super().start_x_server()
+        runtime = self.path("weston-runtime")
+        os.mkdir(runtime, 0o700)
+        self.weston_log = self.path("weston.log")
+        self.wayland_display = os.path.join(runtime, "wayland-quarvel")
+        weston = subprocess.Popen(
+            ["weston", "--backend=x11-backend.so", "--xwayland", "--idle-time=0",
+             "--width=1280", "--height=1024", "--socket=wayland-quarvel",
+             f"--log={self.weston_log}"],
+            env=dict(os.environ, DISPLAY=self.outer_display, XDG_RUNTIME_DIR=runtime),
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.processes.append(weston)
+
+        def xwayland():
+            check(weston.poll() is None, f"weston ended: {self.weston_said()}")
+            for line in self.weston_said().splitlines():
+                if "xserver listening on display" in line:
+                    return line.rsplit(" ", 1)[1]
+            return None
+        return wait_for("weston's XWayland", xwayland, timeout=30)
+
+    def weston_said(self):
+        if not os.path.exists(self.weston_log):
+            return ""
+        with open(self.weston_log, errors="replace") as log:
+            return log.read()
+
+    def copy(self, main):
+        """The copy button's text, read by a Wayland client: weston's window manager hands the
+        X clipboard to Wayland (asked gently: it leaks a pipe on each request it bridges)."""
+        self.click(main, COPY_BUTTON)
+        return wait_for("the clipboard on Wayland", lambda: subprocess.run(
+            ["wl-paste", "--no-newline"], env=self.env, capture_output=True).stdout,
+            timeout=10, interval=0.5)
+
+    def close(self):
+        if sys.exc_info()[0]:
+            print("weston's log ends:\n" + "".join(self.weston_said().splitlines(True)[-15:]),
+                  file=sys.stderr)
+        super().close()
+
+    def tools_env(self):
+        env = super().tools_env()
+        env["WAYLAND_DISPLAY"] = self.wayland_display
+        env["XDG_SESSION_TYPE"] = "wayland"
+        return env
+
+
+def case_weston(args):
+    """The road on a Wayland desktop (weston with XWayland): OK on the notice, the page
+    requested, the copy button's report read by a Wayland client, the chat label's opener; then
+    three maximise attempts through the window manager leave the program running and the window
+    as it was, with no protocol error on its terminal or in weston's log and no warning of Qt's."""
+    if not shutil.which("weston") or not shutil.which("Xwayland"):
+        print("skipped: needs weston and xwayland")
+        return SKIPPED
+    session = WestonSession(args, "weston")
+    try:
+        session.stand_in_opener()
+        notice = session.start()
+        session.click(notice, OK_BUTTON)
+        main = session.window(MAIN_SIZE, "the main window")
+        wait_for("the lookup request", lambda: session.requests("/mc/quarvel.asp"))
+        report, _ = report_of_this_machine(args, session.env)
+        check(session.copy(main) == report, "the clipboard does not hold the report")
+        session.click(main, CHAT_LABEL)
+        session.opener_calls(1)
+        before = picture(session, main, ABOVE_THE_PAGE)
+        for attempt in range(3):
+            # What the title bar's double click or a maximise key asks of the window manager.
+            # Weston's window manager ignores the fixed size and stretches the window: harmless
+            # under X, where the program keeps its layout, and undone by restoring it.
+            session.x("wmctrl", "-i", "-r", main, "-b", "add,maximized_vert,maximized_horz")
+            time.sleep(1)
+            check(session.program.poll() is None, f"attempt {attempt + 1}: the program ended")
+            session.x("wmctrl", "-i", "-r", main, "-b", "remove,maximized_vert,maximized_horz")
+            wait_for(f"attempt {attempt + 1}: the window back at its size",
+                     lambda: session.find(MAIN_SIZE) == [main], timeout=10)
+        session.screenshot(main, "main-window-weston.png")
+        check(picture(session, main, ABOVE_THE_PAGE) == before, "the window looks different")
+        with open(session.path("quarvel.out"), errors="replace") as out:
+            said = out.read()
+        for text in (said, session.weston_said()):
+            check("protocol error" not in text.lower(), f"a protocol error:\n{text}")
+        check("qt." not in said and "QXcb" not in said, f"Qt warned:\n{said}")
+        check(session.program.poll() is None, "the program ended")
+    finally:
+        session.close()
+
+
 CASES = {"road": case_road, "chat": case_chat, "opener-fails": case_opener_fails,
          "no-opener": case_no_opener,
          "cancel": case_cancel, "escape": case_escape, "typical": case_typical,
          "legacy-bytes": case_legacy_bytes, "root-sandbox": case_root_sandbox,
          "notice-keys": case_notice_keys, "keyboard": case_keyboard,
-         "accessibility": case_accessibility}
+         "accessibility": case_accessibility, "weston": case_weston}
 
 
 def main():
