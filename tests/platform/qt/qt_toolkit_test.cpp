@@ -443,38 +443,38 @@ TEST_F(QtToolkitTest, TheNoticesKeysPressOkOrCancelAndLeaveTheTextAlone) {
     }
 }
 
-// Tab walks the main window's stops in the layout's order, each showing a focus frame that it
-// does not show while the window is used with the mouse alone.
-TEST_F(QtToolkitTest, TabWalksTheMainWindowInReadingOrderShowingTheFocus) {
-    ShownWindow main(*toolkit, form1Layout());
-    std::vector<std::string> expected;
-    for (const ControlLayout& control : form1Layout().controls) {
-        if (takesFocus(control)) expected.emplace_back(control.name);
+// Tab walks the notice's and the main window's stops in the layout's order, each showing a focus
+// frame that it does not show while the window is used with the mouse alone.
+TEST_F(QtToolkitTest, TabWalksEachWindowInReadingOrderShowingTheFocus) {
+    for (const WindowLayout* layout : {&dialogLayout(), &form1Layout()}) {
+        SCOPED_TRACE(std::string(layout->name));
+        ShownWindow window(*toolkit, *layout);
+        std::vector<std::string> expected;
+        for (const ControlLayout& control : layout->controls) {
+            // The page takes the keys for itself.
+            if (takesFocus(control) && control.kind != ControlKind::WebBrowser)
+                expected.emplace_back(control.name);
+        }
+        std::vector<std::string> walked{window.focused()};
+        std::vector<QImage> unfocused;
+        for (const std::string& stop : expected) unfocused.push_back(shown(window[stop]));
+        for (std::size_t i = 1; i < expected.size(); ++i) {
+            window.key(Qt::Key_Tab);
+            walked.push_back(window.focused());
+        }
+        EXPECT_EQ(walked, expected);
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            SCOPED_TRACE(expected[i]);
+            window[expected[i]].setFocus(Qt::TabFocusReason);
+            EXPECT_NE(shown(window[expected[i]]), unfocused[i]) << "no focus shows";
+            window[expected[i]].clearFocus();
+            EXPECT_EQ(shown(window[expected[i]]), unfocused[i]);
+        }
+        // The mouse moves the focus without a frame, as the window always looked.
+        window.window->setAttribute(Qt::WA_KeyboardFocusChange, false);
+        window[expected.back()].setFocus(Qt::MouseFocusReason);
+        EXPECT_EQ(shown(window[expected.back()]), unfocused.back());
     }
-    ASSERT_EQ(expected.back(), "WB");  // the page takes the keys for itself
-    expected.pop_back();
-
-    std::vector<std::string> walked{main.focused()};
-    std::vector<QImage> unfocused;
-    for (const std::string& stop : expected) unfocused.push_back(shown(main[stop]));
-    for (std::size_t i = 1; i < expected.size(); ++i) {
-        main.key(Qt::Key_Tab);
-        walked.push_back(main.focused());
-    }
-    EXPECT_EQ(walked, expected);
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE(expected[i]);
-        main[expected[i]].setFocus(Qt::TabFocusReason);
-        EXPECT_NE(shown(main[expected[i]]), unfocused[i]) << "no focus shows";
-        main[expected[i]].clearFocus();
-        EXPECT_EQ(shown(main[expected[i]]), unfocused[i]);
-    }
-    // The mouse moves the focus without a frame, as the window always looked.
-    main.window->setAttribute(Qt::WA_KeyboardFocusChange, false);
-    main["Label39"].setFocus(Qt::MouseFocusReason);
-    const auto chat =
-        static_cast<std::size_t>(std::ranges::find(expected, "Label39") - expected.begin());
-    EXPECT_EQ(shown(main["Label39"]), unfocused[chat]);
 }
 
 // A value label that takes the focus looks, unfocused, exactly as a plain label of its text.
