@@ -118,8 +118,8 @@ QtWindow::QtWindow(WindowId id, const WindowLayout& layout, int dotsPerInch, Del
       layout_(layout),
       dotsPerInch_(dotsPerInch),
       deliver_(std::move(deliver)) {
-    static const bool linksInstalled = (QAccessible::installFactory(linkAccessible), true);
-    (void)linksInstalled;
+    [[maybe_unused]] static const bool linksInstalled =
+        (QAccessible::installFactory(linkAccessible), true);
     setWindowTitle(qtText(layout.caption));
     setFixedSize(twipsToPixels(layout.clientWidth, dotsPerInch),
                  twipsToPixels(layout.clientHeight, dotsPerInch));
@@ -326,9 +326,9 @@ bool QtWindow::showsFocus(const QWidget& widget) const {
 }
 
 void QtWindow::paintWithFocusFrame(QWidget& widget, QEvent* event) {
-    widget.removeEventFilter(this);
+    paintingControl_ = true;  // the control paints itself first, past this filter
     QCoreApplication::sendEvent(&widget, event);
-    widget.installEventFilter(this);
+    paintingControl_ = false;
     QPainter painter(&widget);
     QPen pen(palette().color(QPalette::Highlight));
     pen.setStyle(Qt::DotLine);
@@ -338,7 +338,8 @@ void QtWindow::paintWithFocusFrame(QWidget& widget, QEvent* event) {
 }
 
 bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Paint && std::ranges::find(stops_, watched) != stops_.end() &&
+    if (event->type() == QEvent::Paint && !paintingControl_ &&
+        std::ranges::find(stops_, watched) != stops_.end() &&
         showsFocus(*static_cast<QWidget*>(watched))) {
         paintWithFocusFrame(*static_cast<QWidget*>(watched), event);
         return true;

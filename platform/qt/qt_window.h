@@ -55,6 +55,7 @@ private:
     std::vector<const QObject*> stops_;  // the Tab stops that draw a focus frame
     QPushButton* cancelButton_ = nullptr;
     bool painted_ = false;
+    bool paintingControl_ = false;  // under the focus frame
 };
 
 }  // namespace quarvel::qt
