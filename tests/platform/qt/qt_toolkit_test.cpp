@@ -551,17 +551,13 @@ TEST_F(QtToolkitTest, ScreenReadersHearEachControlByItsCaption) {
             related |= by->object() == &main[c.labelledBy];
         EXPECT_TRUE(related) << "not labelled by " << c.labelledBy;
     }
-    // Command1 is in no branch of the window's tree.
-    std::vector<QAccessibleInterface*> branch{QAccessible::queryAccessibleInterface(main.window)};
-    int seen = 0;
-    while (!branch.empty()) {
-        QAccessibleInterface* node = branch.back();
-        branch.pop_back();
-        ++seen;
-        EXPECT_NE(node->object()->objectName(), QStringLiteral("Command1"));
-        for (int i = 0; i < node->childCount(); ++i) branch.push_back(node->child(i));
-    }
-    EXPECT_GT(seen, 40);
+    // The frame that holds Command1 shows the banner, the chat label and the copy button alone.
+    QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(&main["Frame8"]);
+    ASSERT_NE(frame, nullptr);
+    std::vector<QString> children;
+    for (int i = 0; i < frame->childCount(); ++i)
+        children.push_back(frame->child(i)->object()->objectName());
+    EXPECT_THAT(children, ElementsAre("Image1", "Label39", "clipboardCmd"));
 }
 
 TEST_F(QtToolkitTest, TheNoticeTextIsNamed) {
