@@ -104,10 +104,11 @@ std::vector<std::string> MachineFacts::cuts() const {
         return std::any_of(objects.begin(), objects.end(),
                            [](const FactObject& o) { return o.hadATextCut(); });
     });
-    if (textCut) {
-        const std::string limit = std::to_string(kTextLimit);
-        all.push_back("texts longer than " + limit + " bytes: only their first " + limit +
-                      " bytes are read");
+    const std::string limit = std::to_string(kTextLimit);
+    std::string textNotice =
+        "texts longer than " + limit + " bytes: only their first " + limit + " bytes are read";
+    if (textCut && std::find(all.begin(), all.end(), textNotice) == all.end()) {
+        all.push_back(std::move(textNotice));
     }
     return all;
 }
