@@ -21,12 +21,16 @@ constexpr double kBytesPerMegabyte = kUnit * kUnit;
 // non-volatile RAM and cache memory.
 constexpr std::array<double, 4> kOtherMemoryUses{4, 5, 6, 7};
 
-// Every value the scan takes from the management service passes here: a text's control characters
-// become spaces, so that no firmware or driver string can reshape what is shown or copied.
+// Every value the scan takes from the management service passes here: a text's control and
+// invisible characters become spaces, so that no firmware or driver string can reshape what is
+// shown or copied; a text that shows nothing then is no value (null) everywhere.
 PropertyValue readProperty(const ManagementObject& object, std::string_view name) {
     PropertyValue value = object.read(name);
-    if (const std::string* text = value.text()) return controlsAsSpaces(*text);
-    return value;
+    const std::string* text = value.text();
+    if (!text) return value;
+    std::string shown = controlsAsSpaces(*text);
+    if (isBlank(shown)) return PropertyValue::null();
+    return shown;
 }
 
 // What the scan has gathered so far: the record, the module rows, and how many system memory

@@ -236,7 +236,7 @@ TEST(ReportJson, IdentityFactsAsReadBesideTheShownOnes) {
     EXPECT_EQ(system["manufacturer"], "Not Available");
     EXPECT_EQ(system["model"], "Not Available");
     EXPECT_EQ(system["identifyingNumber"], "SN 1 ");
-    EXPECT_EQ(system["version"], "   ");
+    EXPECT_EQ(system["version"], nullptr) << "a text that shows nothing is no value";
     EXPECT_EQ(system["asRead"], json({{"manufacturer", "Acme Systems"},
                                       {"model", "System Product Name"},
                                       {"version", nullptr},
