@@ -110,10 +110,11 @@ ScriptedManagementSource serverOf(int count) {
     source.add("Win32_PhysicalMemoryArray",
                {{"MaxCapacity", 2147483647}, {"MemoryDevices", count}});
     for (int i = 0; i < count; ++i) {
-        source.add("Win32_PhysicalMemory",
-                   {{"Capacity", "68719476736"},
-                    {"Speed", 3200},
-                    {"DeviceLocator", "P" + std::to_string(i) + "-DIMMA1"}});
+        source.add(
+            "Win32_PhysicalMemory",
+            {{"Capacity", "68719476736"},
+             {"Speed", 3200},
+             {"DeviceLocator", std::string("P").append(std::to_string(i)).append("-DIMMA1")}});
     }
     source.add("Win32_Processor", {{"CurrentClockSpeed", 2100}});
     source.add("Win32_BaseBoard", {{"Product", "X11QPH+"}});
@@ -182,7 +183,8 @@ TEST(LookupUrl, ALongValueKeepsItsFirstWholeCharacters) {
     LookupUrl url = buildLookupUrl(r, "shop.test", "4 GB", "4");
     std::string encoded = "A";
     for (int i = 0; i < 42; ++i) encoded += "%C3%A9";  // 1 + 42 * 6 = 253 bytes, one more is 259
-    EXPECT_EQ(valueOf("&" + url.address.substr(url.address.find('?') + 1), "manufacturer"),
+    EXPECT_EQ(valueOf(std::string("&").append(url.address.substr(url.address.find('?') + 1)),
+                      "manufacturer"),
               encoded);
     EXPECT_EQ(valueOf(url.address, "mdlname"), std::string(85, ' ')) << "a space is sent as %20";
     EXPECT_EQ(valueOf(url.address, "bName"), std::string(256, 'B'));
