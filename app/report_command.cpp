@@ -88,7 +88,9 @@ void writeFacts(const Options& options, const ReportSources& sources, std::strin
     auto source = options.root ? sources.capturedTree(*options.root) : sources.thisMachine();
     InventorySummary summary = summarizeInventory(*source, host);
     if (options.json) {
-        out << reportJson(summary);
+        std::optional<SocketFacts> sockets;
+        if (sources.listSockets) sockets = readSocketFacts(*source);
+        out << reportJson(summary, sockets);
     } else {
         out << summary.report << summary.lookupUrl << "\r\n";
     }
