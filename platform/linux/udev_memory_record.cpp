@@ -92,10 +92,9 @@ void addArray(const Attributes& array, const std::map<std::uint64_t, Attributes>
     object.set("MemoryDevices", devices.empty()
                                     ? PropertyValue::null()
                                     : unsignedNumber(static_cast<std::uint64_t>(slots)));
-    std::optional<std::int32_t> errorCorrection;
-    if (auto name = array.find("EC_TYPE"); name != array.end()) {
-        errorCorrection = errorCorrectionCodeNamed(name->second);
-    }
+    // systemd leaves out an error correction of "None".
+    auto name = array.find("EC_TYPE");
+    auto errorCorrection = errorCorrectionCodeNamed(name == array.end() ? "None" : name->second);
     object.set("MemoryErrorCorrection",
                errorCorrection ? PropertyValue(*errorCorrection) : PropertyValue::null());
 }
