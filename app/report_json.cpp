@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "inventory/lookup_url.h"
 #include "inventory/memory_types.h"
 
 namespace quarvel {
@@ -188,20 +189,11 @@ Json processorSockets(const std::optional<SocketFacts>& sockets) {
 }  // namespace
 
 std::string browserAddress(const std::string& address) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    static constexpr std::string_view kNotInAddresses = " \"<>\\^`{|}";
-    std::string out;
-    for (char c : address) {
-        auto byte = static_cast<unsigned char>(c);
-        if (byte <= 0x20 || byte >= 0x7F || kNotInAddresses.find(c) != std::string_view::npos) {
-            out += '%';
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0xF];
-        } else {
-            out += c;
-        }
-    }
-    return out;
+    return percentEncoded(address, [](unsigned char byte) {
+        static constexpr std::string_view kNotInAddresses = " \"<>\\^`{|}";
+        return byte <= 0x20 || byte >= 0x7F ||
+               kNotInAddresses.find(static_cast<char>(byte)) != std::string_view::npos;
+    });
 }
 
 std::string reportJson(const InventorySummary& summary, const std::optional<SocketFacts>& sockets) {
