@@ -340,6 +340,23 @@ TEST(QuarvelReport, LegacyFirmwareBytesReadAsWindowsReadsThem) {
     EXPECT_EQ(system["asRead"]["identifyingNumber"], "PC131 BF");
 }
 
+// Sizes past 2^53 bytes stay exact to the byte, up to 2^64 - 1; the report shows them in megabytes.
+TEST(QuarvelReportJson, SizesAreExactToTheByte) {
+    CapturedRoot root;
+    root.write("run/udev/data/+dmi:id",
+               "E:MEMORY_DEVICE_0_SIZE=9007199254740993\n"
+               "E:MEMORY_DEVICE_0_LOCATOR=DIMM 0\n"
+               "E:MEMORY_DEVICE_1_SIZE=18446744073709551615\n"
+               "E:MEMORY_DEVICE_1_LOCATOR=DIMM 1\n");
+    const nlohmann::json memory = jsonOfTree(root)["memory"];
+    EXPECT_EQ(memory["modules"][0]["sizeBytes"], 9007199254740993ull);
+    EXPECT_EQ(memory["modules"][1]["sizeBytes"], 18446744073709551615ull);
+    EXPECT_EQ(memory["modulesTotalBytes"], nullptr) << "past 2^64 - 1";
+    Outcome report = runReport("--root '" + root.path().string() + "'");
+    EXPECT_NE(report.out.find("\r\nSlots: DIMM 0,DIMM 1,\r\n"), std::string::npos) << report.out;
+    EXPECT_NE(report.out.find("8589934592 MB,17592186044416 MB,"), std::string::npos) << report.out;
+}
+
 TEST(QuarvelReport, ThisMachineWithoutOptions) {
     Outcome outcome = runReport("");
     EXPECT_EQ(outcome.status, 0);
