@@ -40,7 +40,8 @@ def setter(path, value):
         *parents, last = path.split("/")
         for key in parents:
             facts = facts[int(key) if key.isdigit() else key]
-        facts[int(last) if last.isdigit() else last] = value(facts[last]) if callable(value) else value
+        key = int(last) if last.isdigit() else last
+        facts[key] = value(facts[key]) if callable(value) else value
     return change
 
 

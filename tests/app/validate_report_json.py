@@ -44,7 +44,8 @@ def broken_ties(facts):
     if memory["sockets"] is not None:
         installed = sum(1 for s in memory["sockets"] if s["installed"])
         if installed != len(memory["modules"]):
-            broken.append(f"memory/sockets: {installed} installed, {len(memory['modules'])} modules")
+            broken.append(f"memory/sockets: {installed} installed,"
+                          f" {len(memory['modules'])} modules")
     if facts["lookupUrl"] != browser_address(facts["lookupAddress"]):
         broken.append("lookupUrl: not lookupAddress as a browser sends it")
     return broken
