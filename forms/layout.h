@@ -56,7 +56,38 @@ struct ControlLayout {
     ButtonRole role = ButtonRole::Normal;
     int intervalMs = 0;        // Timer
     std::string_view picture;  // Image: the name of the artwork, "banner"
+
+    // For the keyboard and assistive technology. None of these changes what the control looks like
+    // until it has the keyboard focus. Controls take the focus (takesFocus) in the order of the
+    // layout, which is the windows' reading order.
+    //
+    // The label, frame or heading whose caption names this control (a value label by its caption,
+    // a list box by its heading).
+    std::string_view labelledBy;
+    // The name of a control that has no caption of its own to be named by.
+    std::string_view accessibleName;
+    // Label: a stop of the Tab key, whose text can be read and selected from the keyboard.
+    bool tabStop = false;
+    // Label or image: a link. Enter or Space on it, or an assistive technology's action, clicks it.
+    bool link = false;
 };
+
+// Whether the control is a stop of the Tab key: list boxes, visible command buttons, the text box
+// and the web browser are; labels only when marked a Tab stop.
+constexpr bool takesFocus(const ControlLayout& control) {
+    switch (control.kind) {
+        case ControlKind::ListBox:
+        case ControlKind::TextBox:
+        case ControlKind::WebBrowser:
+            return true;
+        case ControlKind::CommandButton:
+            return control.visible;
+        case ControlKind::Label:
+            return control.tabStop;
+        default:
+            return false;
+    }
+}
 
 enum class Border {
     FixedSingle,  // a thin, fixed border

@@ -18,7 +18,9 @@ class Window;
 // The running program: its loaded windows and the toolkit events they handle. The program ends
 // when its last window is unloaded and no handler is running, or when a handler ends it; once it
 // has ended, no handler runs, whatever the toolkit still delivers. A failure that escapes a handler
-// is the one place errors are reported: a message box naming it, then the end of the program.
+// is reported here: a message box naming it, then the end of the program. Handlers that catch
+// their own failure and go on (the chat command, the copy button once its retries are spent)
+// report it themselves.
 class Program final : public ToolkitEvents {
 public:
     explicit Program(Toolkit& toolkit);

@@ -2,9 +2,9 @@
 # Copies the files the Linux build reads about this machine into a tree that
 # `quarvel-report --root DIR` reads as this machine: the SMBIOS firmware table, udev's record of
 # the memory, the kernel's DMI identity files, the memory total, the processor list and its base
-# frequency, and the machine's architecture (its system type). Run it as root to include the firmware table and the serial number; as an ordinary
-# user it copies what that user can read. The tree holds the machine's serial number: look before
-# you share it.
+# frequency, and the machine's architecture (its system type). Run it as root to include the
+# firmware table and the serial number; as an ordinary user it copies what that user can read. The
+# tree holds the machine's serial number: look before you share it.
 # Usage: tools/capture-root.sh DIR
 set -euo pipefail
 [ $# -eq 1 ] || { echo "Usage: $0 DIR" >&2; exit 2; }

@@ -9,6 +9,7 @@ line each, as its path and query exactly as received.
 import argparse
 import html
 import http.server
+import os
 import sys
 import urllib.parse
 
@@ -63,11 +64,28 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--port", type=int, default=0, help="port on 127.0.0.1 (0: any free one)")
     parser.add_argument("--log", help="file that receives one line per request")
+    parser.add_argument("--background", action="store_true",
+                        help="once listening, go on in a process of its own, print that "
+                             "process's number and return")
     args = parser.parse_args()
+    try:
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), StandIn)
+    except OSError as error:
+        print(f"{parser.prog}: cannot listen on 127.0.0.1:{args.port}: {error.strerror}",
+              file=sys.stderr)
+        return 1
     if args.log:
         StandIn.log_file = open(args.log, "a", encoding="utf-8")
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), StandIn)
-    print(f"127.0.0.1:{server.server_address[1]}", flush=True)
+    if args.background:
+        # The socket listens before the fork, so whoever reads the number can connect at once.
+        child = os.fork()
+        if child:
+            print(child, flush=True)
+            return 0
+        null = os.open(os.devnull, os.O_WRONLY)
+        os.dup2(null, sys.stdout.fileno())  # the reader of the number waits for its end
+    else:
+        print(f"127.0.0.1:{server.server_address[1]}", flush=True)
     try:
         server.serve_forever()
     except KeyboardInterrupt:

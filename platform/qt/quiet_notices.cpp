@@ -1,5 +1,6 @@
 #include "platform/qt/quiet_notices.h"
 
+#include <QByteArray>
 #include <QLoggingCategory>
 #include <QString>
 #include <QtGlobal>
@@ -18,7 +19,15 @@ void dropNotices(QtMsgType type, const QMessageLogContext& context, const QStrin
 
 void quietQtNotices() {
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
-    if (!previousHandler) previousHandler = qInstallMessageHandler(dropNotices);
+    if (previousHandler) return;
+    previousHandler = qInstallMessageHandler(dropNotices);
+    // Chromium logs its errors itself, among them steps it gets past alone, such as a GPU process
+    // that did not start ("Failed to send GpuControl.CreateCommandBuffer", then software drawing):
+    // only its fatal ones stay, unless the flags given in the environment set a level of their own.
+    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!flags.contains("--log-level")) {
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--log-level=3 " + flags);
+    }
 }
 
 }  // namespace quarvel::qt

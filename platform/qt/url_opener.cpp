@@ -1,5 +1,6 @@
 #include "platform/qt/url_opener.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/pidfd.h>
 #include <sys/wait.h>
@@ -20,8 +21,13 @@ namespace {
 constexpr char kUrlOpener[] = "xdg-open";
 
 // Starts the opener with the signals at their defaults and none blocked, whatever this process
-// ignores or blocks for itself.
+// ignores or blocks for itself. Its standard error goes nowhere: xdg-open lists there each browser
+// it did not find (its failure reaches the user as the window's message), and the browser it
+// starts its own notices.
 pid_t spawnOpener(const std::string& address) {
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t all;
@@ -35,8 +41,9 @@ pid_t spawnOpener(const std::string& address) {
     std::string argument = address;
     char* argv[] = {program.data(), argument.data(), nullptr};
     pid_t pid = 0;
-    const int error = posix_spawnp(&pid, kUrlOpener, nullptr, &attributes, argv, environ);
+    const int error = posix_spawnp(&pid, kUrlOpener, &files, &attributes, argv, environ);
     posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&files);
     if (error != 0) {
         throw Failure(std::string("Could not start ") + kUrlOpener + ": " + std::strerror(error));
     }

@@ -9,6 +9,7 @@ import argparse
 import os
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -156,6 +157,11 @@ class Session:
 
     def path(self, name):
         return os.path.join(self.work, name)
+
+    def terminal(self):
+        """What the program has written on its terminal so far."""
+        with open(self.path("quarvel.out"), "rb") as out:
+            return out.read()
 
     def x(self, *command, check_status=True):
         result = subprocess.run(list(command), env=self.env, capture_output=True)
@@ -335,19 +341,27 @@ def open_main_window(session, screenshot_notice=False, program=None):
 # --- the cases
 
 
-# Qt's notices that tell the user nothing, which the program keeps off the terminal: the runtime
-# folder it picks when XDG_RUNTIME_DIR is unset (as under su), and Qt WebEngine's settings.
-QUIET_NOTICES = (b"QStandardPaths: XDG_RUNTIME_DIR not set", b"qt.webenginecontext")
+# Notices that tell the user nothing, which the program keeps off the terminal: the runtime folder
+# Qt picks when XDG_RUNTIME_DIR is unset (as under su), Qt WebEngine's settings, and Chromium's
+# error log ("[pid:thread:time:ERROR:file.cc(line)] ...").
+QUIET_NOTICES = (b"QStandardPaths: XDG_RUNTIME_DIR not set", b"qt.webenginecontext", b":ERROR:")
 
 
 def case_road(args):
     """OK on the notice leads to the main window; the stand-in receives the lookup once, with the
     keys quarvel-report computes; the copy button puts exactly quarvel-report's report on the
-    clipboard, twice. Started without XDG_RUNTIME_DIR, the program's terminal shows none of Qt's
-    idle notices."""
+    clipboard, twice. Started without XDG_RUNTIME_DIR, with a GPU process that cannot start
+    (Chromium then draws in software, and at times logs an error of it) and with Chromium's
+    developer tools on a port already taken (an error it logs every time), the program's terminal
+    shows none of these idle notices."""
     session = Session(args, "road")
+    taken = socket.socket()
     try:
         del session.env["XDG_RUNTIME_DIR"]
+        session.env["QTWEBENGINE_CHROMIUM_FLAGS"] = "--gpu-launcher=/nonexistent"
+        taken.bind(("127.0.0.1", 0))
+        taken.listen()
+        session.env["QTWEBENGINE_REMOTE_DEBUGGING"] = f"127.0.0.1:{taken.getsockname()[1]}"
         main, splash_seen = open_main_window(session, screenshot_notice=True)
         if not splash_seen:
             print("note: the splash went by too fast for a screenshot")
@@ -364,11 +378,11 @@ def case_road(args):
             check(copied == report, f"copy {attempt}: the clipboard holds {copied!r}, "
                                     f"quarvel-report printed {report!r}")
         check(session.program.poll() is None, "the program ended")
-        with open(session.path("quarvel.out"), "rb") as out:
-            said = out.read()
+        said = session.terminal()
         check(not any(notice in said for notice in QUIET_NOTICES),
-              f"the terminal shows Qt's notices:\n{said.decode(errors='replace')}")
+              f"the terminal shows idle notices:\n{said.decode(errors='replace')}")
     finally:
+        taken.close()
         session.close()
 
 
@@ -423,6 +437,9 @@ def case_opener_fails(args):
             check(not session.windows_other_than([MAIN_SIZE]),
                   f"a second message box appeared: {session.visible_windows()}")
         check(session.program.poll() is None, "the program ended")
+        said = session.terminal()
+        check(b"no method available" not in said,
+              f"the opener's complaints reach the terminal:\n{said.decode(errors='replace')}")
     finally:
         session.close()
 
