@@ -67,6 +67,7 @@ build sanitize && run_tests sanitize
 if build fuzz; then
     run_fuzzer tests/inventory/fuzz/number_text_fuzzer tests/inventory/fuzz/corpus
     run_fuzzer tests/inventory/fuzz/display_text_fuzzer tests/inventory/fuzz/corpus-display
+    run_fuzzer tests/inventory/fuzz/lookup_url_fuzzer tests/inventory/fuzz/corpus-lookup
     run_fuzzer tests/platform/linux/fuzz/smbios_table_fuzzer tests/data/smbios-dumps \
         tests/platform/linux/fuzz/regressions/smbios
     run_fuzzer tests/platform/linux/fuzz/udev_record_fuzzer tests/platform/linux/fuzz/corpus/udev \

@@ -190,7 +190,7 @@ Json processorSockets(const std::optional<SocketFacts>& sockets) {
 
 std::string browserAddress(const std::string& address) {
     return percentEncoded(address, [](unsigned char byte) {
-        static constexpr std::string_view kNotInAddresses = " \"<>\\^`{|}";
+        static constexpr std::string_view kNotInAddresses = " \"'<>\\^`{|}";
         return byte <= 0x20 || byte >= 0x7F ||
                kNotInAddresses.find(static_cast<char>(byte)) != std::string_view::npos;
     });

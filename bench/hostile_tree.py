@@ -7,10 +7,15 @@
   devices      a 16 MiB firmware table of minimal memory modules, about a million
   arrays       a 16 MiB firmware table of header-only memory arrays, about 2.8 million
   strings      a 16 MiB firmware table of one system structure with two 8 MiB strings
+  legacy       a 16 MiB firmware table of one system structure whose one string is the byte 0x80
+               (not UTF-8: read as Windows-1252, three bytes of text for each)
   largest      a 16 MiB firmware table with more processors, memory arrays, memory modules and
                boards than the program keeps, each with strings longer than it keeps, then
                header-only structures; proc/cpuinfo as for processors
   udev         a 4 MiB udev record of memory modules with long locators, and no firmware table
+  damaged      a 16 MiB firmware table whose third structure has a length byte of 2, so that the
+               processor and the memory come from proc/cpuinfo as for processors and from the
+               4 MiB udev record of udev
   links        sys/class/dmi/id files behind chains of 40 links, each target as long as a link
                holds and made of "a/../" steps
 
@@ -116,7 +121,18 @@ def lay_out(kind, root):
     elif kind == "strings":
         half = TABLE_LIMIT // 2 - 64
         table(root, structure(1, 1, b"\x01\x02\x00\x00", [b"S" * half, b"M" * half]))
-    elif kind == "udev":
+    elif kind == "legacy":
+        table(root, structure(1, 1, b"\x01\x00\x00\x00", [b"\x80" * (TABLE_LIMIT - 64)]))
+    elif kind in ("udev", "damaged"):
+        if kind == "damaged":
+            head = structure(0, 0, b"\x01\x02\x00\x00", [b"BIOS", b"1.0"]) + structure(
+                1, 1, b"\x01\x02\x00\x00", [b"Acme", b"T1"])
+            damaged = structure(2, 2, b"\x01\x02", [b"Acme", b"Board"])
+            damaged = damaged[:1] + b"\x02" + damaged[2:]
+            table(root, head + damaged + b"\0" * (TABLE_LIMIT - len(head) - len(damaged)))
+            half = FILE_LIMIT // 2 - 32
+            write(root, "proc/cpuinfo", b"vendor_id\t: " + b"V" * half + b"\nmodel name\t: " +
+                  b"M" * half + b"\n")
         lines, size, i = [], 0, 0
         while True:
             line = b"E:MEMORY_DEVICE_%d_SIZE=1\nE:MEMORY_DEVICE_%d_LOCATOR=%s\n" % (i, i, b"L" * 300)

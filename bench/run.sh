@@ -31,7 +31,7 @@ for dump in "$@"; do
         "dmidecode --from-dump $dump -t 0,1,2,4,16,17"
 done
 
-for kind in processors modules devices arrays strings udev links largest; do
+for kind in processors modules devices arrays strings legacy udev damaged links largest; do
     rm -rf "${root:?}"/*
     python3 bench/hostile_tree.py "$kind" "$root"
     for json in "" --json; do

@@ -75,8 +75,17 @@ PropertyValue Form1::getQuarvel() {
     }
     InventoryOutputs outputs = describeInventory(record_, settings_.retailerHost, shown);
     sysReport_ = std::move(outputs.report);
+    lookupNotice_ = std::move(outputs.lookupNotice);
     navigate("WB", outputs.lookupUrl);
     return PropertyValue("Success");
+}
+
+void Form1::tellWhatTheAddressLeftOut() {
+    if (lookupNotice_.empty()) return;
+    std::string message = lookupNotice_ + ".";
+    if (message[0] >= 'a' && message[0] <= 'z')
+        message[0] = static_cast<char>(message[0] - 'a' + 'A');
+    toolkit().messageBox(kApplicationTitle, message);
 }
 
 void Form1::click(std::string_view control) {

@@ -31,6 +31,9 @@ public:
     // Scans the machine, fills the window, builds the report, sends the browser to the retailer's
     // lookup page and answers "Success". A failure travels on to the caller.
     PropertyValue getQuarvel();
+    // Tells the user, in a message, what the lookup address had to leave out; nothing when it
+    // carries everything.
+    void tellWhatTheAddressLeftOut();
 
 private:
     void linkLists(std::string_view clicked);
@@ -40,6 +43,7 @@ private:
     Form1Settings settings_;
     SysInventory record_;
     std::string sysReport_;
+    std::string lookupNotice_;
 };
 
 }  // namespace quarvel

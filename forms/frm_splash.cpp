@@ -20,6 +20,7 @@ void FrmSplash::tick(std::string_view /*timer*/) {
     if (form1_->getQuarvel() == PropertyValue("Success")) {
         program().unload(*this);
         program().show(*form1_);
+        form1_->tellWhatTheAddressLeftOut();
     }
 }
 

@@ -20,8 +20,9 @@ MemoryTexts memoryTexts(const SysInventory& record) {
 
 InventoryOutputs describeInventory(const SysInventory& record, std::string_view host,
                                    const MemoryTexts& shown) {
-    return {buildSysReport(record, shown.installedRam, shown.maximumRam),
-            buildLookupUrl(record, host, shown.maximumRam, shown.slotSummary)};
+    LookupUrl url = buildLookupUrl(record, host, shown.maximumRam, shown.slotSummary);
+    return {buildSysReport(record, shown.installedRam, shown.maximumRam), std::move(url.address),
+            std::move(url.notice)};
 }
 
 InventorySummary summarizeInventory(ManagementSource& source, std::string_view host) {
@@ -31,6 +32,7 @@ InventorySummary summarizeInventory(ManagementSource& source, std::string_view h
     InventoryOutputs outputs = describeInventory(s.record, host, s.memory);
     s.report = std::move(outputs.report);
     s.lookupUrl = std::move(outputs.lookupUrl);
+    s.lookupNotice = std::move(outputs.lookupNotice);
     return s;
 }
 

@@ -20,10 +20,12 @@ struct MemoryTexts {
     std::string slotSummary;   // "No Of Slots"
 };
 
-// What a scan sends out: the report for the clipboard and the lookup address for the browser.
+// What a scan sends out: the report for the clipboard and the lookup address for the browser,
+// with what the address had to leave out (empty when nothing).
 struct InventoryOutputs {
     std::string report;
     std::string lookupUrl;
+    std::string lookupNotice;
 };
 
 // Scans the machine into record and applies the placeholder rule; returns the module rows.
@@ -43,6 +45,7 @@ struct InventorySummary {
     MemoryTexts memory;
     std::string report;
     std::string lookupUrl;
+    std::string lookupNotice;  // what the address left out; empty when nothing
 };
 
 // All three steps, without a window: the report and address use the memory texts as made.

@@ -1,5 +1,11 @@
 #include "inventory/lookup_url.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "inventory/utf8.h"
+
 namespace quarvel {
 namespace {
 
@@ -10,6 +16,48 @@ std::string queryValue(std::string_view text) {
         return byte == '%' || byte == '&' || byte == '#' || byte == '+' || byte < 0x20 ||
                byte >= 0x7F;
     });
+}
+
+// The bytes of an encoded text as a browser sends them: it escapes a space and a few other
+// printable characters itself, each into three bytes.
+std::size_t sentLength(std::string_view encoded) {
+    constexpr std::string_view kEscapedByBrowsers = " \"'<>`{}|\\^";
+    return encoded.size() +
+           2 * static_cast<std::size_t>(std::count_if(encoded.begin(), encoded.end(), [&](char c) {
+               return kEscapedByBrowsers.find(c) != std::string_view::npos;
+           }));
+}
+
+// The encoded text, cut to its first whole characters that take at most limit bytes as sent; a
+// byte that is not part of UTF-8 counts as a character of its own.
+std::string encodedWithin(std::string_view text, std::size_t limit, bool& cut) {
+    std::string out;
+    std::size_t sent = 0;
+    while (!text.empty()) {
+        const std::size_t length = std::max<std::size_t>(firstCharacter(text).length, 1);
+        std::string character = queryValue(text.substr(0, length));
+        sent += sentLength(character);
+        if (sent > limit) {
+            cut = true;
+            break;
+        }
+        out += character;
+        text.remove_prefix(length);
+    }
+    return out;
+}
+
+// The entries of a module list, each with the separator that ends it: each entry ends at the
+// first occurrence of its unit and separator.
+std::vector<std::string_view> entriesOf(std::string_view list, std::string_view end) {
+    std::vector<std::string_view> entries;
+    while (!list.empty()) {
+        const std::size_t at = list.find(end);
+        const std::size_t length = at == std::string_view::npos ? list.size() : at + end.size();
+        entries.push_back(list.substr(0, length));
+        list.remove_prefix(length);
+    }
+    return entries;
 }
 
 // The model the retailer looks up: the board's product when the system model is a placeholder.
@@ -36,16 +84,59 @@ std::string percentEncoded(std::string_view text, bool (*encode)(unsigned char b
     return out;
 }
 
-std::string buildLookupUrl(const SysInventory& record, std::string_view host,
-                           std::string_view maximumRam, std::string_view slots) {
-    return "http://" + std::string(host) +
-           "/mc/quarvel.asp?manufacturer=" + queryValue(valueText(record.sysManufacturer)) +
-           "&mdlname=" + queryValue(valueText(lookupModel(record))) +
-           "&bName=" + queryValue(valueText(record.boardProduct)) +
-           "&maxmemory=" + queryValue(maximumRam) + "&totalslots=" + queryValue(slots) +
-           "&memoryspeeds=" + queryValue(record.speedList) +
-           "&memorysize=" + queryValue(record.capacityList) +
-           "&processorspeed=" + queryValue(valueText(record.cpuClock)) + "&site=Brackenholme";
+LookupUrl buildLookupUrl(const SysInventory& record, std::string_view host,
+                         std::string_view maximumRam, std::string_view slots) {
+    bool valueCut = false;
+    auto value = [&](std::string_view text) {
+        return encodedWithin(text, kLookupValueLimit, valueCut);
+    };
+    const std::string manufacturer = value(valueText(record.sysManufacturer));
+    const std::string model = value(valueText(lookupModel(record)));
+    const std::string board = value(valueText(record.boardProduct));
+    const std::string maximum = value(maximumRam);
+    const std::string totalSlots = value(slots);
+    const std::string clock = value(valueText(record.cpuClock));
+    auto assemble = [&](std::string_view speeds, std::string_view sizes) {
+        return "manufacturer=" + manufacturer + "&mdlname=" + model + "&bName=" + board +
+               "&maxmemory=" + maximum + "&totalslots=" + totalSlots +
+               "&memoryspeeds=" + std::string(speeds) + "&memorysize=" + std::string(sizes) +
+               "&processorspeed=" + clock + "&site=Brackenholme";
+    };
+    const std::string start = "http://" + std::string(host) + "/mc/quarvel.asp?";
+
+    // The lists take what room the rest leaves, a module's speed and size at a time.
+    const std::size_t most = std::min(
+        kLookupQueryLimit, kLookupAddressLimit - std::min(kLookupAddressLimit, sentLength(start)));
+    const std::size_t rest = sentLength(assemble("", ""));
+    const std::size_t room = most - std::min(most, rest);
+    const std::vector<std::string_view> speeds = entriesOf(record.speedList, " MHz,");
+    const std::vector<std::string_view> sizes = entriesOf(record.capacityList, " MB,");
+    const std::size_t modules = std::max(speeds.size(), sizes.size());
+    std::string speedsSent, sizesSent;
+    std::size_t used = 0, sent = 0;
+    for (; sent < modules; ++sent) {
+        std::string speed = sent < speeds.size() ? queryValue(speeds[sent]) : "";
+        std::string size = sent < sizes.size() ? queryValue(sizes[sent]) : "";
+        used += sentLength(speed) + sentLength(size);
+        if (used > room) break;
+        speedsSent += speed;
+        sizesSent += size;
+    }
+
+    LookupUrl url{start + assemble(speedsSent, sizesSent), {}};
+    const std::string limit = std::to_string(kLookupQueryLimit);
+    if (sent < modules) {
+        url.notice = "the retailer's page takes addresses of up to " + limit +
+                     " bytes: it is sent the speeds and sizes of the first " +
+                     std::to_string(sent) + " of the " + std::to_string(modules) +
+                     " memory modules; the report lists them all";
+    }
+    if (valueCut) {
+        url.notice += std::string(url.notice.empty() ? "" : "; ") +
+                      "a value that takes more than " + std::to_string(kLookupValueLimit) +
+                      " bytes in the retailer's address is cut there at a whole character";
+    }
+    return url;
 }
 
 }  // namespace quarvel

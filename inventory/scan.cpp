@@ -192,8 +192,11 @@ std::vector<MemoryModule> scanInventory(ManagementSource& source, SysInventory& 
 
 PropertyValue readProperty(const ManagementObject& object, std::string_view name) {
     PropertyValue value = object.read(name);
-    if (const std::string* text = value.text()) return controlsAsSpaces(*text);
-    return value;
+    const std::string* text = value.text();
+    if (!text) return value;
+    std::string shown = controlsAsSpaces(*text);
+    if (isBlank(shown)) return PropertyValue::null();
+    return shown;
 }
 
 bool holdsSystemMemory(std::optional<double> use) {

@@ -1,7 +1,9 @@
 #include "platform/linux/firmware_text.h"
 
 #include <array>
-#include <cstddef>
+
+#include "inventory/utf8.h"
+#include "platform/linux/machine_facts.h"
 
 namespace quarvel::linux_os {
 namespace {
@@ -14,50 +16,6 @@ constexpr std::array<char32_t, 32> kWindows1252High{
     U'\u02DC', U'\u2122', U'\u0161', U'\u203A', U'\u0153', U'\u009D', U'\u017E', U'\u0178',
 };
 
-bool isContinuation(unsigned char byte) {
-    return (byte & 0xC0) == 0x80;
-}
-
-// The length of the well-formed UTF-8 sequence at the start of bytes, or 0 when there is none.
-std::size_t sequenceLength(std::string_view bytes) {
-    auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    unsigned char lead = at(0);
-    if (lead < 0x80) return 1;
-    std::size_t length = 0;
-    unsigned char low = 0x80;  // the allowed range of the second byte, narrowed for some leads
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;   // overlong
-        if (lead == 0xED) high = 0x9F;  // surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;   // overlong
-        if (lead == 0xF4) high = 0x8F;  // beyond U+10FFFF
-    } else {
-        return 0;
-    }
-    if (bytes.size() < length) return 0;
-    if (at(1) < low || at(1) > high) return 0;
-    for (std::size_t i = 2; i < length; ++i) {
-        if (!isContinuation(at(i))) return 0;
-    }
-    return length;
-}
-
-// A character of the Basic Multilingual Plane as UTF-8.
-void appendUtf8(std::string& text, char32_t c) {
-    if (c < 0x800) {
-        text += static_cast<char>(0xC0 | (c >> 6));
-    } else {
-        text += static_cast<char>(0xE0 | (c >> 12));
-        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    }
-    text += static_cast<char>(0x80 | (c & 0x3F));
-}
-
 // The character Windows-1252 reads a byte from 0x80 up as.
 char32_t windows1252(unsigned char byte) {
     return byte < 0xA0 ? kWindows1252High[byte - 0x80] : byte;
@@ -67,9 +25,8 @@ char32_t windows1252(unsigned char byte) {
 
 std::string firmwareText(std::string_view bytes) {
     std::string text;
-    text.reserve(bytes.size());
-    while (!bytes.empty()) {
-        if (std::size_t length = sequenceLength(bytes)) {
+    while (!bytes.empty() && text.size() <= kTextLimit) {
+        if (std::size_t length = firstCharacter(bytes).length) {
             text.append(bytes.substr(0, length));
             bytes.remove_prefix(length);
             continue;

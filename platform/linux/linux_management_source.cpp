@@ -106,17 +106,32 @@ MachineFacts readMachineFacts(const std::filesystem::path& root,
         facts.noteCut("more than " + limit + " structures in the firmware table: only the first " +
                       limit + " are read");
     }
+    if (table.stopsEarly) {
+        const std::size_t read = table.structures.size();
+        facts.noteCut("the firmware table stops early, damaged at structure " +
+                      std::to_string(read + 1) + ": " +
+                      (read == 0   ? std::string("none of it is read")
+                       : read == 1 ? std::string("only the one before it is read")
+                                   : "only the " + std::to_string(read) + " before it are read"));
+    }
+    addSmbiosFacts(table.structures, facts);
 
+    // Each kind of fact the table does not give (a damaged table, one without that kind, or none
+    // at all) comes from the kernel's own account of it.
+    using C = ManagementClass;
+    if (facts.objects(C::PhysicalMemoryArray).empty() || facts.objects(C::PhysicalMemory).empty()) {
+        if (auto record = readUpTo(root, "run/udev/data/+dmi:id", kUdevRecordLimit, facts)) {
+            MachineFacts fromRecord;
+            addUdevMemoryFacts(*record, fromRecord);
+            for (C c : {C::PhysicalMemoryArray, C::PhysicalMemory}) {
+                if (facts.objects(c).empty()) facts.objects(c) = std::move(fromRecord.objects(c));
+            }
+            for (std::string& cut : fromRecord.cuts()) facts.noteCut(std::move(cut));
+        }
+    }
     auto cpuinfo = readFileUnder(root, "proc/cpuinfo", kKernelFileLimit);
     CpuInfo cpu = cpuinfo ? readCpuInfo(*cpuinfo) : CpuInfo{};
-    if (!table.structures.empty()) {
-        addSmbiosFacts(table.structures, facts);
-    } else {
-        if (auto record = readUpTo(root, "run/udev/data/+dmi:id", kUdevRecordLimit, facts)) {
-            addUdevMemoryFacts(*record, facts);
-        }
-        if (cpuinfo) addKernelProcessor(root, cpu, facts);
-    }
+    if (facts.objects(C::Processor).empty() && cpuinfo) addKernelProcessor(root, cpu, facts);
     // The processor's own brand string names it the way Windows does, better than the firmware.
     for (FactObject& processor : facts.objects(ManagementClass::Processor)) {
         if (cpu.modelName) processor.set("Name", *cpu.modelName);

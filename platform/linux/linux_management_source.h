@@ -10,10 +10,12 @@
 
 namespace quarvel::linux_os {
 
-// Everything the Linux machine under root tells about itself, read now: the SMBIOS table, else the
-// udev record of the DMI device and the processor list; the kernel's DMI identity files for what
-// the table lacks; the memory total; and the system type of the kernel's machine name. That name is
-// the running kernel's when given, else the one the tree keeps in proc/sys/kernel/arch.
+// Everything the Linux machine under root tells about itself, read now: the SMBIOS table, as far
+// as it can be read; for each kind of fact it does not give (processors, memory arrays, memory
+// modules), the processor list or the udev record of the DMI device; the kernel's DMI identity
+// files for what the table lacks; the memory total; and the system type of the kernel's machine
+// name. That name is the running kernel's when given, else the one the tree keeps in
+// proc/sys/kernel/arch. A table that stops early at damage is noted as a cut.
 MachineFacts readMachineFacts(const std::filesystem::path& root,
                               const std::optional<std::string>& runningKernelMachine);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "inventory/grapheme_cut.h"
+
 namespace quarvel::linux_os {
 namespace {
 
@@ -24,18 +26,6 @@ constexpr std::array<ClassName, kManagementClassCount> kClassNames{{
     {"Quarvel_ProcessorSocket", ManagementClass::ProcessorSocket, "processors"},
 }};
 
-bool isContinuation(char byte) {
-    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
-
-// The first characters of a UTF-8 text that fit in kTextLimit bytes.
-std::string_view withinTextLimit(std::string_view text) {
-    if (text.size() <= kTextLimit) return text;
-    std::size_t end = kTextLimit;
-    while (end > 0 && isContinuation(text[end])) --end;
-    return text.substr(0, end);
-}
-
 }  // namespace
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
@@ -53,7 +43,7 @@ std::optional<ManagementClass> managementClassNamed(std::string_view name) {
 
 void FactObject::set(std::string_view name, PropertyValue value) {
     if (const std::string* text = value.text(); text && text->size() > kTextLimit) {
-        value = std::string(withinTextLimit(*text));
+        value = text->substr(0, graphemeCut(*text, kTextLimit));
         textCut_ = true;
     }
     for (auto& [known, v] : properties_) {
@@ -106,10 +96,11 @@ std::vector<std::string> MachineFacts::cuts() const {
         return std::any_of(objects.begin(), objects.end(),
                            [](const FactObject& o) { return o.hadATextCut(); });
     });
-    if (textCut) {
-        const std::string limit = std::to_string(kTextLimit);
-        all.push_back("texts longer than " + limit + " bytes: only their first " + limit +
-                      " bytes are read");
+    const std::string limit = std::to_string(kTextLimit);
+    std::string textNotice =
+        "texts longer than " + limit + " bytes: only their first " + limit + " bytes are read";
+    if (textCut && std::find(all.begin(), all.end(), textNotice) == all.end()) {
+        all.push_back(std::move(textNotice));
     }
     return all;
 }

@@ -45,7 +45,7 @@ inline constexpr std::size_t kTextLimit = 256;
 class FactObject final : public ManagementObject {
 public:
     // Sets a property, replacing one of the same name. A text longer than kTextLimit bytes keeps
-    // its first characters that fit.
+    // its first characters, as shown, that fit (graphemeCut).
     void set(std::string_view name, PropertyValue value);
     PropertyValue read(std::string_view name) const override;
     // Whether any of its properties has a value.

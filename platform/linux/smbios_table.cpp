@@ -110,15 +110,25 @@ SmbiosTable parseSmbiosTable(Bytes entryPoint, Bytes table) {
     std::vector<SmbiosStructure>& structures = parsed.structures;
     auto extent = readEntryPoint(entryPoint);
     if (!extent) return parsed;
+    const bool shorterThanStated = table.size() < extent->length;
     table = table.first(std::min(table.size(), extent->length));
 
     std::size_t offset = 0;
-    while (table.size() - offset >= kHeaderLength) {
-        if (extent->count != 0 && structures.size() == extent->count) break;
-        std::size_t length = table[offset + 1];
-        if (length < kHeaderLength || length > table.size() - offset) break;
-        auto end = endOfStrings(table, offset + length);
-        if (!end) break;
+    while (extent->count == 0 || structures.size() < extent->count) {
+        const std::size_t left = table.size() - offset;
+        if (left == 0) {
+            // The bytes ran out where a structure ends: the end of a table that needs no
+            // end-of-table structure, unless the entry point promised more.
+            parsed.stopsEarly = shorterThanStated || extent->count != 0;
+            break;
+        }
+        std::size_t length = left < kHeaderLength ? 0 : table[offset + 1];
+        auto end = length < kHeaderLength || length > left ? std::nullopt
+                                                           : endOfStrings(table, offset + length);
+        if (!end) {
+            parsed.stopsEarly = true;
+            break;
+        }
         Bytes formatted = table.subspan(offset, length);
         if (formatted[0] == kEndOfTable) break;
         if (structures.size() == kStructureLimit) {

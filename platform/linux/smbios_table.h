@@ -42,12 +42,14 @@ inline constexpr std::size_t kStructureLimit = 65536;
 
 struct SmbiosTable {
     std::vector<SmbiosStructure> structures;
-    bool cut = false;  // more structures follow the first kStructureLimit
+    bool cut = false;         // more structures follow the first kStructureLimit
+    bool stopsEarly = false;  // damage ended the reading before the table's end
 };
 
 // The structures of an SMBIOS table, given its entry point (2.x "_SM_" or 3.x "_SM3_") and the
 // table's bytes. A bad entry point gives no structures; a damaged table gives the structures before
-// the damage. The structures point into table.
+// the damage, and so does a table shorter than its entry point states (in bytes, or in structures
+// for 2.x). The structures point into table.
 SmbiosTable parseSmbiosTable(Bytes entryPoint, Bytes table);
 
 }  // namespace quarvel::linux_os

@@ -31,7 +31,19 @@ std::string utf8(const QString& text) {
 
 }  // namespace
 
-QtToolkit::QtToolkit(char* programName) : argv_{programName, nullptr} {
+QtToolkit::QtToolkit(char* programName) : argv_{programName, nullptr, nullptr, nullptr} {
+    // On a Wayland desktop the windows go through XWayland, unless the user names a platform:
+    // there the desktop's window manager draws their title bars, which offer no maximise for a
+    // window of fixed size. Qt's own Wayland title bar always offers it, and a fixed-size window
+    // maximised there is a protocol error that ends the program. The choice goes on the command
+    // line, not in the environment, so that the browser the program starts chooses for itself.
+    static char platformOption[] = "-platform";
+    static char x11[] = "xcb";
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY") &&
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        argv_[argc_++] = platformOption;
+        argv_[argc_++] = x11;
+    }
     quietQtNotices();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);  // the program stores nothing
@@ -80,11 +92,18 @@ void QtToolkit::destroyWindow(WindowId id) {
 }
 
 void QtToolkit::setCaption(WindowId id, std::string_view control, std::string_view text) {
-    QWidget& widget = window(id).control(control);
-    if (auto* label = qobject_cast<QLabel*>(&widget)) return label->setText(qtText(text));
-    if (auto* button = qobject_cast<QPushButton*>(&widget)) return button->setText(qtText(text));
-    if (auto* frame = qobject_cast<QGroupBox*>(&widget)) return frame->setTitle(qtText(text));
-    throw Failure("The control " + std::string(control) + " has no caption");
+    QtWindow& holder = window(id);
+    QWidget& widget = holder.control(control);
+    if (auto* label = qobject_cast<QLabel*>(&widget)) {
+        label->setText(qtText(text));
+    } else if (auto* button = qobject_cast<QPushButton*>(&widget)) {
+        button->setText(qtText(text));
+    } else if (auto* frame = qobject_cast<QGroupBox*>(&widget)) {
+        frame->setTitle(qtText(text));
+    } else {
+        throw Failure("The control " + std::string(control) + " has no caption");
+    }
+    holder.nameControls();
 }
 
 std::string QtToolkit::caption(WindowId id, std::string_view control) const {

@@ -47,7 +47,7 @@ private:
     Widget& control(WindowId id, std::string_view name) const;
 
     int argc_ = 1;
-    char* argv_[2];
+    char* argv_[4];  // the program's name, then perhaps the platform option
     std::unique_ptr<QApplication> application_;
     int dotsPerInch_ = 96;
     ToolkitEvents* events_ = nullptr;

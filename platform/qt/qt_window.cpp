@@ -1,6 +1,8 @@
 #include "platform/qt/qt_window.h"
 
 #include <qdrawutil.h>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -16,6 +18,7 @@
 #include <QTimer>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -76,6 +79,37 @@ Qt::WindowFlags flagsFor(const WindowLayout& layout) {
     return flags;
 }
 
+constexpr char kLinkProperty[] = "quarvelLink";
+
+// A label or image the layout marks as a link, as assistive technology meets it: a link whose
+// press action clicks it.
+class LinkAccessible final : public QAccessibleWidget {
+public:
+    explicit LinkAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Link) {}
+
+    QStringList actionNames() const override {
+        return QAccessibleWidget::actionNames() << pressAction();
+    }
+    void doAction(const QString& action) override {
+        auto* window = dynamic_cast<QtWindow*>(widget()->window());
+        if (action == pressAction() && window) {
+            window->press(widget());
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+    QStringList keyBindingsForAction(const QString& action) const override {
+        if (action == pressAction()) return {QStringLiteral("Return"), QStringLiteral("space")};
+        return QAccessibleWidget::keyBindingsForAction(action);
+    }
+};
+
+QAccessibleInterface* linkAccessible(const QString&, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget && widget->property(kLinkProperty).toBool()) return new LinkAccessible(widget);
+    return nullptr;
+}
+
 }  // namespace
 
 QtWindow::QtWindow(WindowId id, const WindowLayout& layout, int dotsPerInch, Deliver deliver)
@@ -84,6 +118,8 @@ QtWindow::QtWindow(WindowId id, const WindowLayout& layout, int dotsPerInch, Del
       layout_(layout),
       dotsPerInch_(dotsPerInch),
       deliver_(std::move(deliver)) {
+    [[maybe_unused]] static const bool linksInstalled =
+        (QAccessible::installFactory(linkAccessible), true);
     setWindowTitle(qtText(layout.caption));
     setFixedSize(twipsToPixels(layout.clientWidth, dotsPerInch),
                  twipsToPixels(layout.clientHeight, dotsPerInch));
@@ -117,32 +153,58 @@ QtWindow::QtWindow(WindowId id, const WindowLayout& layout, int dotsPerInch, Del
         if (!control.visible) widget->hide();
         if (layout.keyPreview) widget->installEventFilter(this);
         controls_.emplace(control.name, widget);
+        if (takesFocus(control) && control.kind != ControlKind::WebBrowser) {
+            widget->installEventFilter(this);  // draws the focus frame
+            stops_.push_back(widget);
+        }
     }
+    for (const ControlLayout& control : layout.controls) {
+        if (control.labelledBy.empty()) continue;
+        if (auto* caption = qobject_cast<QLabel*>(&this->control(control.labelledBy)))
+            caption->setBuddy(&this->control(control.name));
+    }
+    nameControls();
 }
 
 QWidget* QtWindow::build(const ControlLayout& control, const Bounds& place, QWidget* holder) {
     switch (control.kind) {
         case ControlKind::Label: {
-            auto* label = new QLabel(qtText(control.caption), holder);
+            auto* label = new QLabel(holder);
+            label->setProperty(kLinkProperty, control.link);  // before anything can ask its role
             label->setTextFormat(Qt::PlainText);
+            label->setText(qtText(control.caption));
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             label->installEventFilter(this);
             clickable_.emplace(label, control.name);
+            if (control.tabStop) {
+                if (!control.link) label->setTextInteractionFlags(Qt::TextSelectableByKeyboard);
+                label->setFocusPolicy(Qt::StrongFocus);
+            }
+            if (control.link) links_.emplace(label, control.name);
             return label;
         }
         case ControlKind::Image: {
             auto* image = new QLabel(holder);
+            image->setProperty(kLinkProperty, control.link);
             image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             image->setPixmap(renderArtwork(control.picture, QSize(place.width, place.height),
                                            devicePixelRatioF()));
             image->installEventFilter(this);
             clickable_.emplace(image, control.name);
+            if (control.link) links_.emplace(image, control.name);
             return image;
         }
         case ControlKind::CommandButton: {
+            // A button the window never shows stays out of its tree of widgets (a hidden window
+            // of its own), where neither the Tab key nor assistive technology would find it.
             auto* button = new QPushButton(qtText(control.caption), holder);
+            if (!control.visible) button->setWindowFlags(Qt::Window);
             button->setDefault(control.role == ButtonRole::Default);
-            if (control.role == ButtonRole::Cancel) cancelButton_ = button;
+            // Enter presses the default button wherever the focus is, never the cancel button.
+            if (control.role == ButtonRole::Cancel) {
+                button->setAutoDefault(false);
+                cancelButton_ = button;
+            }
             connect(button, &QPushButton::clicked, this,
                     [this, name = control.name] { clicked(name); });
             return button;
@@ -224,7 +286,70 @@ void QtWindow::paintEvent(QPaintEvent* event) {
     qDrawWinPanel(&painter, rect(), palette(), false);
 }
 
+void QtWindow::nameControls() {
+    for (const ControlLayout& control : layout_.controls) {
+        auto found = controls_.find(control.name);
+        if (found == controls_.end()) continue;
+        QWidget& widget = *found->second;
+        QString name = qtText(control.accessibleName);
+        if (name.isEmpty() && !control.labelledBy.empty()) {
+            name = captionOf(this->control(control.labelledBy));
+            // A value label says its caption and then its value, or that it has none.
+            if (control.kind == ControlKind::Label) {
+                const QString value = captionOf(widget).trimmed();
+                name += QStringLiteral(": ") + (value.isEmpty() ? QStringLiteral("empty") : value);
+            }
+        }
+        if (name.isEmpty() && control.link) name = captionOf(widget);
+        if (!name.isEmpty()) widget.setAccessibleName(name);
+    }
+}
+
+QString QtWindow::captionOf(const QWidget& widget) {
+    if (auto* label = qobject_cast<const QLabel*>(&widget)) return label->text();
+    if (auto* frame = qobject_cast<const QGroupBox*>(&widget)) return frame->title();
+    if (auto* button = qobject_cast<const QPushButton*>(&widget)) return button->text();
+    return {};
+}
+
+bool QtWindow::press(const QObject* link) {
+    auto found = links_.find(link);
+    if (found == links_.end()) return false;
+    clicked(found->second);
+    return true;
+}
+
+// The focus frame: drawn over the control once the user has moved the focus with the keyboard,
+// so that a window used with the mouse alone looks as it always has.
+bool QtWindow::showsFocus(const QWidget& widget) const {
+    return widget.hasFocus() && testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+void QtWindow::paintWithFocusFrame(QWidget& widget, QEvent* event) {
+    paintingControl_ = true;  // the control paints itself first, past this filter
+    QCoreApplication::sendEvent(&widget, event);
+    paintingControl_ = false;
+    QPainter painter(&widget);
+    QPen pen(palette().color(QPalette::Highlight));
+    pen.setStyle(Qt::DotLine);
+    painter.setPen(pen);
+    const int inset = qobject_cast<QPushButton*>(&widget) ? 3 : 0;
+    painter.drawRect(widget.rect().adjusted(inset, inset, -inset - 1, -inset - 1));
+}
+
 bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && !paintingControl_ &&
+        std::ranges::find(stops_, watched) != stops_.end() &&
+        showsFocus(*static_cast<QWidget*>(watched))) {
+        paintWithFocusFrame(*static_cast<QWidget*>(watched), event);
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress && links_.contains(watched)) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
+            press(watched))
+            return true;
+    }
     if (event->type() == QEvent::KeyPress && layout_.keyPreview) {
         QString text = static_cast<QKeyEvent*>(event)->text();
         if (!text.isEmpty()) {

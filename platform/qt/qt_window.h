@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "forms/layout.h"
 #include "forms/toolkit.h"
@@ -25,6 +26,11 @@ public:
     QWidget& control(std::string_view name) const;
     // Shows the window where its layout places it.
     void present();
+    // Gives each control the name assistive technology announces: a value label its caption and
+    // value, a list or page its heading, a link its text. Called again when a caption changes.
+    void nameControls();
+    // Clicks the link (a label or image marked so in the layout); false for another object.
+    bool press(const QObject* link);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -35,6 +41,9 @@ protected:
 private:
     QWidget* build(const ControlLayout& control, const Bounds& place, QWidget* holder);
     void clicked(std::string_view control);
+    static QString captionOf(const QWidget& widget);
+    bool showsFocus(const QWidget& widget) const;
+    void paintWithFocusFrame(QWidget& widget, QEvent* event);
 
     WindowId id_;
     const WindowLayout& layout_;
@@ -42,8 +51,11 @@ private:
     Deliver deliver_;
     std::map<std::string, QWidget*, std::less<>> controls_;
     std::map<const QObject*, std::string_view> clickable_;  // labels and images
+    std::map<const QObject*, std::string_view> links_;
+    std::vector<const QObject*> stops_;  // the Tab stops that draw a focus frame
     QPushButton* cancelButton_ = nullptr;
     bool painted_ = false;
+    bool paintingControl_ = false;  // under the focus frame
 };
 
 }  // namespace quarvel::qt

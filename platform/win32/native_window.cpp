@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <string_view>
 
 #include "forms/geometry.h"
 #include "inventory/failure.h"
 #include "platform/win32/dpi.h"
+#include "platform/win32/fixed_button_style.h"
+#include "platform/win32/focus_cue.h"
 #include "platform/win32/utf.h"
 #include "platform/win32/window_styles.h"
 
@@ -138,7 +141,8 @@ void NativeWindow::createControls() {
         }
         ControlClass native = controlClass(layout);
         HFONT controlFont = font(layout.font);
-        if (layout.kind == ControlKind::Label && holdsOneLine(controlFont, area)) {
+        const bool isStatic = native.className == std::wstring_view(L"STATIC");
+        if (layout.kind == ControlKind::Label && isStatic && holdsOneLine(controlFont, area)) {
             native.styles.style = (native.styles.style & ~DWORD{SS_TYPEMASK}) | SS_LEFTNOWORDWRAP;
         }
         control.handle = CreateWindowExW(
@@ -149,7 +153,9 @@ void NativeWindow::createControls() {
         if (control.handle == nullptr) {
             throw Failure("The control " + std::string(layout.name) + " could not be created");
         }
-        SendMessageW(control.handle, WM_SETFONT, reinterpret_cast<WPARAM>(controlFont), FALSE);
+        setFont(control, controlFont, FALSE);
+        if (isStatic && layout.tabStop) drawFocusCue(control.handle);
+        if (layout.kind == ControlKind::CommandButton) keepButtonStyle(control.handle);
         if (layout.kind == ControlKind::Image) {
             control.picture = loadPicture(layout.picture);
             SendMessageW(control.handle, STM_SETIMAGE, IMAGE_BITMAP,
@@ -157,23 +163,94 @@ void NativeWindow::createControls() {
             // The static control keeps its own size rather than the picture's.
             SetWindowPos(control.handle, nullptr, area.left, area.top, area.right - area.left,
                          area.bottom - area.top, SWP_NOZORDER | SWP_NOACTIVATE);
+            // A picture's text is its name for assistive technology; the control itself would
+            // take a text for the name of a picture to load.
+            DefWindowProcW(control.handle, WM_SETTEXT, 0,
+                           reinterpret_cast<LPARAM>(toUtf16(layout.accessibleName).c_str()));
         }
     }
 }
 
-// Labels, pictures and frames lie under the other controls, as if drawn on the window, and a
-// frame's contents lie above it.
+// A read-only edit control that stands for a label draws its text where the label would: at its
+// left edge, without the margins an edit control keeps.
+void NativeWindow::setFont(const Control& control, HFONT font, BOOL redraw) {
+    SendMessageW(control.handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), redraw);
+    if (control.layout->kind == ControlKind::Label &&
+        (GetWindowLongPtrW(control.handle, GWL_STYLE) & ES_READONLY) != 0) {
+        SendMessageW(control.handle, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
+    }
+}
+
+// The controls lie in the order of the layout, which is the order of the Tab key and the order in
+// which a screen reader reads them, except that the label that names a control lies just before
+// it, where a screen reader looks for a control's name. Frames lie under everything, as if drawn on
+// the window, and a frame's contents lie above it.
 void NativeWindow::stackControls() {
-    auto toBottom = [](const Control& control) {
-        SetWindowPos(control.handle, HWND_BOTTOM, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    std::vector<const Control*> order;
+    auto isNamer = [this](const Control& control) {
+        return control.layout->kind == ControlKind::Label &&
+               std::any_of(controls_.begin(), controls_.end(), [&](const Control& other) {
+                   return other.layout->labelledBy == control.layout->name;
+               });
     };
     for (const Control& control : controls_) {
-        const ControlKind kind = control.layout->kind;
-        if (kind == ControlKind::Label || kind == ControlKind::Image) toBottom(control);
+        if (control.handle == nullptr || control.layout->kind == ControlKind::Frame ||
+            isNamer(control)) {
+            continue;
+        }
+        if (!control.layout->labelledBy.empty()) {
+            const Control& namer = find(control.layout->labelledBy);
+            if (isNamer(namer)) order.push_back(&namer);
+        }
+        order.push_back(&control);
     }
     for (auto control = controls_.rbegin(); control != controls_.rend(); ++control) {
-        if (control->layout->kind == ControlKind::Frame) toBottom(*control);
+        if (control->layout->kind == ControlKind::Frame) order.push_back(&*control);
+    }
+    for (const Control* control : order) {
+        SetWindowPos(control->handle, HWND_BOTTOM, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    cutOverlaps();
+}
+
+// A label or picture lies under the controls it overlaps, whatever the order of the two: the parts
+// where a later control lies are cut out of it, so that it neither covers that control nor takes
+// its clicks.
+void NativeWindow::cutOverlaps() {
+    for (const Control& label : controls_) {
+        const ControlKind kind = label.layout->kind;
+        if (label.handle == nullptr || (kind != ControlKind::Label && kind != ControlKind::Image))
+            continue;
+        RECT own;
+        GetWindowRect(label.handle, &own);
+        HRGN shape = CreateRectRgn(0, 0, own.right - own.left, own.bottom - own.top);
+        bool cut = false;
+        for (HWND below = GetWindow(label.handle, GW_HWNDNEXT); below != nullptr;
+             below = GetWindow(below, GW_HWNDNEXT)) {
+            const Control* other = find(below);
+            if (other == nullptr) continue;
+            const ControlKind otherKind = other->layout->kind;
+            if (otherKind == ControlKind::Label || otherKind == ControlKind::Image ||
+                otherKind == ControlKind::Frame) {
+                continue;
+            }
+            RECT theirs;
+            RECT common;
+            GetWindowRect(below, &theirs);
+            if (!IntersectRect(&common, &own, &theirs)) continue;
+            OffsetRect(&theirs, -own.left, -own.top);
+            HRGN hole = CreateRectRgnIndirect(&theirs);
+            CombineRgn(shape, shape, hole, RGN_DIFF);
+            DeleteObject(hole);
+            cut = true;
+        }
+        if (cut) {
+            SetWindowRgn(label.handle, shape, TRUE);  // the window owns the region from now on
+        } else {
+            SetWindowRgn(label.handle, nullptr, TRUE);
+            DeleteObject(shape);
+        }
     }
 }
 
@@ -201,12 +278,10 @@ void NativeWindow::placeControls() {
         const RECT area = rectOf(places[i].inWindow);
         SetWindowPos(control.handle, nullptr, area.left, area.top, area.right - area.left,
                      area.bottom - area.top, SWP_NOZORDER | SWP_NOACTIVATE);
-        if (!control.browser) {
-            SendMessageW(control.handle, WM_SETFONT,
-                         reinterpret_cast<WPARAM>(font(control.layout->font)), TRUE);
-        }
+        if (!control.browser) setFont(control, font(control.layout->font), TRUE);
     }
     for (const auto& [key, handle] : old) DeleteObject(handle);
+    cutOverlaps();
 }
 
 HFONT NativeWindow::font(const Font& font) {
@@ -270,12 +345,37 @@ EmbeddedBrowser* NativeWindow::browserHolding(HWND window) const {
     return nullptr;
 }
 
-HWND NativeWindow::buttonWithRole(ButtonRole role) const {
-    for (const Control& control : controls_) {
-        if (control.layout->kind == ControlKind::CommandButton && control.layout->role == role)
-            return control.handle;
+// Esc presses the cancel button. Enter presses the link or command button that has the keyboard,
+// but never the cancel button: elsewhere, and there, it presses the default button. Space presses
+// the link that has the keyboard (a command button takes its Space itself).
+bool NativeWindow::press(WPARAM key, HWND focus) {
+    const Control* focused = find(focus);
+    const ControlLayout* onFocus = focused != nullptr ? focused->layout : nullptr;
+    auto withRole = [this](ButtonRole role) -> const Control* {
+        for (const Control& control : controls_) {
+            if (control.layout->kind == ControlKind::CommandButton && control.layout->role == role)
+                return &control;
+        }
+        return nullptr;
+    };
+    const Control* pressed = nullptr;
+    if (key == VK_ESCAPE) {
+        pressed = withRole(ButtonRole::Cancel);
+    } else if (key == VK_RETURN) {
+        const bool pressable =
+            onFocus != nullptr && (onFocus->link || (onFocus->kind == ControlKind::CommandButton &&
+                                                     onFocus->role != ButtonRole::Cancel));
+        pressed = pressable ? focused : withRole(ButtonRole::Default);
+    } else if (key == VK_SPACE && onFocus != nullptr && onFocus->link) {
+        pressed = focused;
     }
-    return nullptr;
+    if (pressed == nullptr || pressed->handle == nullptr) return false;
+    if (pressed->layout->kind == ControlKind::CommandButton) {
+        SendMessageW(pressed->handle, BM_CLICK, 0, 0);
+    } else {
+        events_.clicked(id_, pressed->layout->name);
+    }
+    return true;
 }
 
 LRESULT CALLBACK NativeWindow::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -332,6 +432,20 @@ LRESULT NativeWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 return TRUE;
             }
             break;
+        }
+        case WM_NEXTDLGCTL: {
+            // From a multi-line text box, which leaves Tab and Shift+Tab to its window as it does
+            // in a dialog box; the text of the control reached is selected, as the dialog manager
+            // selects it.
+            HWND next = LOWORD(lParam) != 0 ? reinterpret_cast<HWND>(wParam)
+                                            : GetNextDlgTabItem(window_, GetFocus(),
+                                                                static_cast<BOOL>(wParam != 0));
+            if (next == nullptr) return 0;
+            SetFocus(next);
+            if ((SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) != 0) {
+                SendMessageW(next, EM_SETSEL, 0, -1);
+            }
+            return 0;
         }
         case WM_CLOSE:
             events_.closeRequested(id_);

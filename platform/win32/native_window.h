@@ -37,8 +37,10 @@ public:
     EmbeddedBrowser& browser(std::string_view name) const;
     // The browser that holds this window (its own or one inside it), or null.
     EmbeddedBrowser* browserHolding(HWND window) const;
-    // The command buttons that Enter and Esc press, or null.
-    HWND buttonWithRole(ButtonRole role) const;
+    // Presses the control that a key pressed on the window presses, if any, with the keyboard on
+    // the focus window: Enter, Esc or Space. Reports whether one was; the report of its click may
+    // have destroyed the window.
+    bool press(WPARAM key, HWND focus);
 
 private:
     struct Control {
@@ -55,7 +57,9 @@ private:
     void fitClientArea();
     void createControls();
     void stackControls();
+    void cutOverlaps();
     void placeControls();
+    void setFont(const Control& control, HFONT font, BOOL redraw);
     HFONT font(const Font& font);
     void release();
     void releaseFonts();

@@ -13,11 +13,6 @@ namespace {
 // Internet Explorer at its fixed place, quoted so that no C:\Program.exe can stand in for it.
 constexpr std::string_view kBrowserProgram = R"("C:\Program Files\Internet Explorer\iexplore.exe")";
 
-bool isPushButton(HWND control) {
-    return control != nullptr && (SendMessageW(control, WM_GETDLGCODE, 0, 0) &
-                                  (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
-}
-
 }  // namespace
 
 Win32Toolkit::Win32Toolkit() {
@@ -55,8 +50,8 @@ void Win32Toolkit::quit(int status) {
 
 // Keys for one of our windows: first to a window that previews them; then keys for the page in a
 // browser to the page, and nowhere else (Enter, Esc and the arrows are the page's there); then
-// Enter and Esc to the window's default and cancel buttons, and Tab and the arrows between its
-// controls.
+// the keys that press a control (see NativeWindow::press; a key held down presses once), and Tab
+// and the arrows between the window's controls.
 bool Win32Toolkit::handleKeyboard(MSG& message) {
     if (message.message < WM_KEYFIRST || message.message > WM_KEYLAST) return false;
     HWND root = GetAncestor(message.hwnd, GA_ROOT);
@@ -70,17 +65,10 @@ bool Win32Toolkit::handleKeyboard(MSG& message) {
     if (EmbeddedBrowser* browser = target->browserHolding(message.hwnd)) {
         return browser->handleKey(message);
     }
-    if (message.message == WM_KEYDOWN) {
-        HWND button = nullptr;
-        if (message.wParam == VK_RETURN && !isPushButton(GetFocus())) {
-            button = target->buttonWithRole(ButtonRole::Default);
-        } else if (message.wParam == VK_ESCAPE) {
-            button = target->buttonWithRole(ButtonRole::Cancel);
-        }
-        if (button != nullptr) {
-            SendMessageW(button, BM_CLICK, 0, 0);
-            return true;
-        }
+    constexpr LPARAM kRepeated = LPARAM{1} << 30;  // the key was down before this message
+    if (message.message == WM_KEYDOWN && (message.lParam & kRepeated) == 0 &&
+        target->press(message.wParam, GetFocus())) {
+        return true;
     }
     return IsDialogMessageW(root, &message) != FALSE;
 }

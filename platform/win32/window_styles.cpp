@@ -27,8 +27,16 @@ ControlClass controlClass(const ControlLayout& control) {
     if (control.visible) style |= WS_VISIBLE;
     switch (control.kind) {
         case ControlKind::Label:
+            if (control.tabStop && !control.link) {
+                // Text the keyboard can reach, read and select: a read-only edit control without a
+                // border, which looks like a label until it has the focus.
+                native.className = L"EDIT";
+                style |= ES_LEFT | ES_READONLY | WS_TABSTOP;
+                break;
+            }
             native.className = L"STATIC";
             style |= SS_LEFT | SS_NOPREFIX | SS_NOTIFY;
+            if (control.tabStop) style |= WS_TABSTOP;
             break;
         case ControlKind::ListBox:
             native.className = L"LISTBOX";

@@ -15,7 +15,8 @@ struct WindowStyles {
 // the task bar is also given the toolkit's hidden owner window (see Win32Toolkit).
 WindowStyles topLevelStyles(const WindowLayout& layout);
 
-// The native class and styles of a control; Timer has no window.
+// The native class and styles of a control; Timer has no window. The Tab key stops at the
+// controls with WS_TABSTOP.
 struct ControlClass {
     const wchar_t* className = nullptr;
     WindowStyles styles;

@@ -357,6 +357,34 @@ TEST(QuarvelReportJson, SizesAreExactToTheByte) {
     EXPECT_NE(report.out.find("8589934592 MB,17592186044416 MB,"), std::string::npos) << report.out;
 }
 
+// Invisible characters read as spaces in the report, the JSON and the address alike, and a value
+// that shows nothing is no value: tag characters after "Dell", a soft hyphen and a variation
+// selector in the model, a version of one Hangul filler, a board of zero-width spaces.
+TEST(QuarvelReport, InvisibleCharactersAreSpacesEverywhere) {
+    CapturedRoot root;
+    root.write("sys/class/dmi/id/sys_vendor",
+               "Dell\xF3\xA0\x80\x81\xF3\xA0\x80\xA6\xF3\xA0\x81\xBF\n");
+    root.write("sys/class/dmi/id/product_name", "Sys\xADtem Product Name\xEF\xB8\x8F\n");
+    root.write("sys/class/dmi/id/product_version", "\xE3\x85\xA4\n");
+    root.write("sys/class/dmi/id/board_vendor", "\xE2\x80\x8B\xE2\x80\x8B\n");
+    root.write("proc/meminfo", "MemTotal: 8388608 kB\n");
+    Outcome report = runReport("--root '" + root.path().string() + "'");
+    EXPECT_EQ(report.status, 0);
+    for (const std::string line :
+         {"\r\nSystem Manufacturer:Dell   \r\n", "\r\nSystem Model: Sys tem Product Name \r\n",
+          "\r\nSystem Version: \r\n", "\r\nMother Board Manufacturer: \r\n",
+          "?manufacturer=Dell   &mdlname=Sys tem Product Name &bName=&"}) {
+        EXPECT_NE(report.out.find(line), std::string::npos) << line << " in\n" << report.out;
+    }
+    const nlohmann::json json = jsonOfTree(root);
+    EXPECT_EQ(json["system"]["manufacturer"], "Dell") << "trimmed";
+    EXPECT_EQ(json["system"]["asRead"]["manufacturer"], "Dell");
+    EXPECT_EQ(json["system"]["asRead"]["model"], "Sys tem Product Name");
+    EXPECT_EQ(json["system"]["version"], nullptr);
+    EXPECT_EQ(json["system"]["asRead"]["version"], nullptr);
+    EXPECT_EQ(json["board"]["manufacturer"], nullptr);
+}
+
 TEST(QuarvelReport, ThisMachineWithoutOptions) {
     Outcome outcome = runReport("");
     EXPECT_EQ(outcome.status, 0);
@@ -430,7 +458,9 @@ TEST(QuarvelReport, ACutIsSaidOnceAndTheReportKeepsWhatWasRead) {
     root.write("sys/firmware/dmi/tables/smbios_entry_point", testing::entryPoint3(table.size()));
     root.write("sys/firmware/dmi/tables/DMI", table);
     const std::string said =
-        "quarvel-report: more than 4096 memory devices: only the first 4096 are read\n";
+        "quarvel-report: more than 4096 memory devices: only the first 4096 are read\n"
+        "quarvel-report: the retailer's page takes addresses of up to 2048 bytes: it is sent the "
+        "speeds and sizes of the first 110 of the 4096 memory modules; the report lists them all\n";
 
     Outcome text = runReport("--root '" + root.path().string() + "'");
     EXPECT_EQ(text.status, 0);
@@ -444,6 +474,34 @@ TEST(QuarvelReport, ACutIsSaidOnceAndTheReportKeepsWhatWasRead) {
     EXPECT_EQ(json.err, said);
     ASSERT_TRUE(nlohmann::json::accept(json.out));
     EXPECT_EQ(nlohmann::json::parse(json.out)["memory"]["modules"].size(), linux_os::kObjectLimit);
+}
+
+// A firmware table damaged at its third structure: what comes before the damage is read, the
+// processor and the modules come from the kernel's account, and the damage is said once.
+TEST(QuarvelReport, ADamagedTableIsSaidOnceAndLosesNoFact) {
+    const testing::Structure bios{0, 0, testing::le(0x0201, 2), {"Acme BIOS", "1.0"}};
+    const testing::Structure system{1, 1, std::string("\x01\x02\x00\x00", 4), {"Acme", "T1"}};
+    const testing::Structure board{2, 2, "\x01\x02", {"Acme", "Board"}};
+    std::string table = testing::tableOf({bios, system, board});
+    table[testing::tableOf({bios, system}).size() + 1] = 2;
+    CapturedRoot root;
+    root.write("sys/firmware/dmi/tables/smbios_entry_point", testing::entryPoint3(table.size()));
+    root.write("sys/firmware/dmi/tables/DMI", table);
+    root.write("proc/cpuinfo", "model name\t: Intel(R) Xeon(R) Gold 6230 CPU @ 2.10GHz\n");
+    root.write("run/udev/data/+dmi:id",
+               "E:MEMORY_DEVICE_0_SIZE=8589934592\nE:MEMORY_DEVICE_0_LOCATOR=DIMM A\n"
+               "E:MEMORY_DEVICE_1_SIZE=8589934592\nE:MEMORY_DEVICE_1_LOCATOR=DIMM B\n");
+    for (const char* json : {"", "--json "}) {
+        Outcome outcome = runReport(std::string(json) + "--root '" + root.path().string() + "'");
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.err,
+                  "quarvel-report: the firmware table stops early, damaged at structure 3: only "
+                  "the 2 before it are read\n");
+        for (const char* shown :
+             {"Intel(R) Xeon(R) Gold 6230 CPU @ 2.10GHz", "DIMM B", "Acme BIOS"}) {
+            EXPECT_NE(outcome.out.find(shown), std::string::npos) << json << shown;
+        }
+    }
 }
 
 TEST(QuarvelReport, ExitStatusAndMessages) {
@@ -468,6 +526,20 @@ TEST(QuarvelReport, ExitStatusAndMessages) {
     Outcome missing = runReport("--root /no/such/folder");
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.err, "quarvel-report: --root /no/such/folder: does not exist\n");
+
+    Outcome foreign = runReport("--root \"$(printf '/no/such/m\\351moire/caf\\303\\251')\"");
+    EXPECT_EQ(foreign.status, 1);
+    EXPECT_EQ(foreign.err,
+              "quarvel-report: --root /no/such/m\\xE9moire/caf\xC3\xA9: does not exist\n")
+        << "a byte that is not UTF-8 is escaped, UTF-8 shown as it is";
+
+    Outcome empty = runReport("--root ''");
+    EXPECT_EQ(empty.status, 2);
+    EXPECT_TRUE(empty.err.starts_with("quarvel-report: --root needs a directory\n")) << empty.err;
+
+    Outcome ended = runReport("--version --");
+    EXPECT_EQ(ended.status, 0);
+    EXPECT_EQ(ended.out, "quarvel-report " QUARVEL_PROJECT_VERSION "\n");
 
     Outcome unknown = runReport("--frobnicate");
     EXPECT_EQ(unknown.status, 2);

@@ -68,11 +68,15 @@ TEST(ReportCommand, PrintsTheClipboardReportThenTheAddress) {
 
 TEST(ReportCommand, RootChoosesTheCapturedTree) {
     for (const auto& args : {std::vector<std::string>{"--root", "/captured"},
-                             std::vector<std::string>{"--root=/captured"}}) {
+                             std::vector<std::string>{"--root=/captured"},
+                             std::vector<std::string>{"--root=/captured", "--"}}) {
         CommandRun r = run(args);
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.opened, (std::vector<std::optional<std::string>>{"/captured"}));
     }
+    CommandRun dashes = run({"--root", "--", "--"});
+    EXPECT_EQ(dashes.status, 0) << "the directory named --, then the end of the options";
+    EXPECT_EQ(dashes.opened, (std::vector<std::optional<std::string>>{"--"}));
 }
 
 TEST(ReportCommand, HelpExplainsOnStandardOutput) {
@@ -133,6 +137,17 @@ TEST(ReportCommand, WrongCommandLineShowsTheUsageAndExitsWith2) {
         {{"--root=/a", "--root=/a"}, true, "quarvel-report: --root given twice"},
         {{"--bad\x1b[2J"}, true, "quarvel-report: unknown option '--bad [2J'"},
         {{"--root", "/captured"}, false, "quarvel-report: unknown option '--root'"},
+        {{"--root", ""}, true, "quarvel-report: --root needs a directory"},
+        {{"--root="}, true, "quarvel-report: --root needs a directory"},
+        {{"--json", "--json"}, true, "quarvel-report: --json given twice"},
+        {{"--help", "-h"}, true, "quarvel-report: --help given twice"},
+        {{"--version", "--version"}, true, "quarvel-report: --version given twice"},
+        {{"--", "--json"}, true, "quarvel-report: unexpected argument '--json'"},
+        {{"--json", "--", "/a"}, true, "quarvel-report: unexpected argument '/a'"},
+        {{"/caf\xE9\xFF\xC3\xA9"},
+         true,
+         "quarvel-report: unexpected argument '/caf\\xE9\\xFF\xC3\xA9'"},
+        {{"--r\xC3"}, true, "quarvel-report: unknown option '--r\\xC3'"},
     };
     for (const Case& c : cases) {
         CommandRun r = run(c.args, c.readsCapturedTrees);
@@ -148,6 +163,12 @@ TEST(ReportCommand, FailureIsOneLineOnStandardErrorAndExitsWith1) {
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.out, "");
     EXPECT_EQ(missing.err, "quarvel-report: --root missing: does not exist\n");
+
+    CommandRun foreign = run({}, true, [](testing::ScriptedManagementSource& source) {
+        source.failQuery("Win32_Processor", "--root /m\xE9moire\xC3\xA9: does not exist");
+    });
+    EXPECT_EQ(foreign.err, "quarvel-report: --root /m\\xE9moire\xC3\xA9: does not exist\n")
+        << "bytes that are not UTF-8 are shown escaped, UTF-8 as it is";
 
     CommandRun failing = run({}, true, [](testing::ScriptedManagementSource& source) {
         source.failQuery("Win32_Processor", "Query failed:\r\n\"Win32_Processor\"");

@@ -419,8 +419,9 @@ TEST(ReportJson, Sockets) {
 // reads back to the same values.
 TEST(ReportJson, LookupUrlIsTheAddressAsABrowserSendsIt) {
     EXPECT_EQ(
-        browserAddress("http://shop.test/mc/quarvel.asp?a=1 GB&b=x\"<>\\^`{|}y&c=%26&d=[::1]"),
-        "http://shop.test/mc/quarvel.asp?a=1%20GB&b=x%22%3C%3E%5C%5E%60%7B%7C%7Dy&c=%26&d=[::1]");
+        browserAddress("http://shop.test/mc/quarvel.asp?a=1 GB&b=x\"'<>\\^`{|}y&c=%26&d=[::1]"),
+        "http://shop.test/mc/"
+        "quarvel.asp?a=1%20GB&b=x%22%27%3C%3E%5C%5E%60%7B%7C%7Dy&c=%26&d=[::1]");
     ScriptedManagementSource source;
     source.add("Win32_ComputerSystem", {{"Manufacturer", "Acme \"Big\" <Co> {1|2} caf\xc3\xa9"}});
     json facts = jsonOf(source);

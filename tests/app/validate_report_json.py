@@ -14,7 +14,7 @@ import jsonschema
 
 
 # What a browser leaves as it is in an address; it percent-encodes every other character.
-ADDRESS_CHARACTERS = set(string.ascii_letters + string.digits + "-._~:/?#[]@!$&'()*+,;=%")
+ADDRESS_CHARACTERS = set(string.ascii_letters + string.digits + "-._~:/?#[]@!$&()*+,;=%")
 
 
 def browser_address(address):

@@ -562,6 +562,49 @@ def case_legacy_bytes(args):
         session.close()
 
 
+def case_many_modules(args):
+    """A server of 96 filled sockets, more modules than the retailer's page takes in its address:
+    over the main window one message, under the application title, says what the page was not sent,
+    in quarvel-report's words; the stand-in receives one lookup of at most 2,048 bytes of query
+    string, with quarvel-report's keys; the window's lists and the copied report keep every
+    module."""
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../bench"))
+    import address_length  # noqa: E402  (lays out servers made of a captured machine's modules)
+    session = Session(args, "many-modules")
+    try:
+        root = session.path("machine")
+        address_length.lay_out(
+            root, address_length.server(os.path.join(args.dumps, "GigaByte-X399.bin"), 96))
+        run = subprocess.run([args.report, "--root", root], env=session.env, capture_output=True,
+                             check=True)
+        notice = run.stderr.decode().strip().removeprefix("quarvel-report: ")
+        check("the first 81 of the 96 memory modules" in notice, f"quarvel-report said {notice!r}")
+        report, address = run.stdout[:-2].rsplit(b"\r\n", 1)
+
+        main, _ = open_main_window(session, program=[args.captured, root])
+        boxes = wait_for("the message box", lambda: session.windows_other_than([MAIN_SIZE]))
+        check(len(boxes) == 1, f"expected one message box: {session.visible_windows()}")
+        text = session.message_text(boxes[0])
+        check(text == (notice[0].upper() + notice[1:] + ".").encode(),
+              f"the message box reads {text!r}")
+        session.key(boxes[0], "Return")
+        wait_for("the message box to close", lambda: not session.windows_other_than([MAIN_SIZE]))
+
+        lookups = session.requests("/mc/quarvel.asp")
+        check(len(lookups) == 1, f"expected one lookup request, got {lookups}")
+        sent = urllib.parse.urlsplit(lookups[0]).query
+        check(len(sent) <= 2048, f"the server received {len(sent)} bytes of query string")
+        check(query_keys(lookups[0]) == query_keys(address.decode()),
+              f"the lookup keys differ:\n  page:   {query_keys(lookups[0])}\n"
+              f"  report: {query_keys(address.decode())}")
+        copied = session.copy(main)
+        check(copied == report + b"\r\n", f"the clipboard holds {copied!r}")
+        check(copied.count(b"16384 MB,") == 96, "the report lists every module")
+        session.screenshot(main, "main-window-many-modules.png")
+    finally:
+        session.close()
+
+
 def case_root_sandbox(args):
     """Run by root with Qt WebEngine's sandbox on, OK on the notice shows a message under the
     application title that says what to do, instead of dying silently; its OK ends the program
@@ -594,10 +637,323 @@ def case_escape(args):
     case_cancel(args, press=lambda session, notice: session.key(notice, "Escape"))
 
 
+# --- the keyboard and assistive technology
+
+
+def picture(session, window, height=None):
+    """The window's pixels as bytes, above the given height when given (the page changes on its
+    own, so the focus is judged above it)."""
+    shot = subprocess.run(["xwd", "-silent", "-id", window], env=session.env, capture_output=True,
+                          check=True).stdout
+    crop = ["-crop", f"10000x{height}+0+0"] if height else []
+    return subprocess.run(["convert", "xwd:-", *crop, "-depth", "8", "rgb:-"], input=shot,
+                          capture_output=True, check=True).stdout
+
+
+def press(session, window, keys):
+    for key in keys.split():
+        session.key(window, key)
+
+
+# Keys on the notice, and what they lead to: "ok" the splash or main window, "ended" the end of
+# the program with nothing requested, "nothing" the notice as it was.
+NOTICE_KEYS = [("Return", "ok"), ("KP_Enter", "ok"), ("Tab Return", "ok"),
+               ("Tab Tab Return", "ok"), ("Tab space", "ok"), ("Escape", "ended"),
+               ("Tab Tab space", "ended"), ("Tab Escape", "ended"),
+               ("x y z BackSpace Delete ctrl+v", "nothing")]
+
+
+def case_notice_keys(args):
+    """The notice's keys, each on a fresh start: Enter is OK wherever the focus is (never Cancel),
+    Esc is Cancel, Space presses the focused button; typing, deleting or pasting into the notice
+    text changes nothing on the screen."""
+    for keys, effect in NOTICE_KEYS:
+        session = Session(args, "notice-keys")
+        try:
+            notice = session.start()
+            time.sleep(0.5)
+            before = picture(session, notice)
+            session.set_clipboard(b"pasted")
+            press(session, notice, keys)
+            if effect == "ok":
+                wait_for(f"the splash or main window after {keys}",
+                         lambda: session.find(SPLASH_SIZE) or session.find(MAIN_SIZE))
+            elif effect == "ended":
+                session.ended()
+                check(session.program.returncode == 0,
+                      f"{keys}: exit status {session.program.returncode}")
+                check(not session.requests("/mc/quarvel.asp"), f"{keys}: the page was requested")
+            else:
+                time.sleep(0.5)
+                check(session.program.poll() is None, f"{keys}: the program ended")
+                check(picture(session, notice) == before, f"{keys}: the notice changed")
+        finally:
+            session.close()
+        print(f"{keys}: {effect}")
+
+
+MAIN_STOPS = 22  # the main window's stops before the page: 17 facts, 3 lists, chat, copy
+CHAT_STOP = 20  # Tabs from the first fact to the chat label
+ABOVE_THE_PAGE = (6000 - 120) // TWIPS_PER_PIXEL
+
+
+def case_keyboard(args):
+    """The main window by the keyboard alone: the notice's Enter opens it; each Tab moves a focus
+    frame the pixels show to a new stop above the page, in a picture unlike every other; the start
+    shows none, as the window always looked; Enter and Space on the chat label each start the URL
+    opener with the chat address."""
+    session = Session(args, "keyboard")
+    try:
+        session.stand_in_opener()
+        notice = session.start()
+        session.key(notice, "Return")
+        main = session.window(MAIN_SIZE, "the main window")
+        wait_for("the lookup request", lambda: session.requests("/mc/quarvel.asp"))
+        time.sleep(1)
+        start = picture(session, main, ABOVE_THE_PAGE)
+        pictures = [start]
+        for stop in range(1, MAIN_STOPS):
+            session.key(main, "Tab")
+            try:
+                pictures.append(wait_for(f"Tab {stop} to show a new focus", lambda: (
+                    shot := picture(session, main, ABOVE_THE_PAGE)) not in pictures and shot,
+                    timeout=5, interval=0.1))
+            except Failed:
+                raise Failed(f"Tab {stop}: no new focus shows") from None
+        session.screenshot(main, "main-window-focus-on-copy.png")
+        press(session, main, " ".join(["shift+Tab"] * (MAIN_STOPS - 1)))
+        wait_for("the first fact to show its focus",
+                 lambda: picture(session, main, ABOVE_THE_PAGE) not in pictures, timeout=5)
+        press(session, main, " ".join(["Tab"] * CHAT_STOP))
+        wait_for("the walk back and forth to reach the chat label again",
+                 lambda: picture(session, main, ABOVE_THE_PAGE) == pictures[CHAT_STOP], timeout=5)
+        session.screenshot(main, "main-window-focus-on-chat.png")
+        chat = f"http://127.0.0.1:{args.port}/support/UserPreChat.aspx?ref=CustomerScanWindow"
+        for count, key in ((1, "Return"), (2, "space")):
+            session.key(main, key)
+            calls = session.opener_calls(count)
+            check([arguments for _, arguments in calls] == [["1", chat]] * count,
+                  f"{key}: the opener was started as {calls}")
+        check(not session.windows_other_than([MAIN_SIZE]),
+              f"a message box appeared: {session.visible_windows()}")
+    finally:
+        session.close()
+
+
+def start_session_bus(session):
+    """A D-Bus session bus of the case's own, which starts the accessibility bus on demand, for
+    the program and for this script's AT-SPI client."""
+    bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"],
+                           env=session.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                           text=True)
+    session.processes.append(bus)
+    address = bus.stdout.readline().strip()
+    check(address, "dbus-daemon did not start")
+    for env in (session.env, os.environ):
+        env["DBUS_SESSION_BUS_ADDRESS"] = address
+        env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+    os.environ["DISPLAY"] = session.display
+
+
+def accessible_rows(window):
+    """The window's tree as (role, name, labelled by) rows, and the accessible of each name."""
+    import pyatspi
+    rows, named = [], {}
+    pending = [window]
+    while pending:
+        node = pending.pop()
+        labels = sorted(target.name for relation in node.getRelationSet()
+                        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY
+                        for target in (relation.getTarget(i)
+                                       for i in range(relation.getNTargets())))
+        rows.append((node.getRoleName(), node.name, labels))
+        named.setdefault(node.name, node)
+        pending.extend(node.getChildAtIndex(i) for i in range(node.childCount))
+    return rows, named
+
+
+def accessible_window(title, size, timeout=30.0):
+    import pyatspi
+
+    def found():
+        for app in pyatspi.Registry.getDesktop(0):
+            for window in (app or []):
+                if window and window.name == title:
+                    extents = window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                    if (extents.width, extents.height) == size:
+                        return window
+        return None
+    return wait_for(f"the accessible window of size {size}", found, timeout, interval=0.5)
+
+
+# What a screen reader finds in each window: (role, name, the names that label it) rows, on the
+# scripted typical machine. A fact is named by its caption and value and labelled by its caption
+# (and its frame); the lists are named by their headings (Qt's list views report no relation);
+# the chat label and the banner are links.
+NOTICE_ROWS = [("text", "Notice", []), ("push button", "OK", []),
+               ("push button", "Cancel", [])]
+MAIN_ROWS = [
+    ("label", "Manufacturer: Acme", ["Manufacturer", "System"]),
+    ("label", "Model: X100", ["Model", "System"]),
+    ("label", "Identifying No: SN-0042", ["Identifying No", "System"]),
+    ("label", "Name: Acme Processor 800", ["Name", "Processor"]),
+    ("label", "Manufacturer: Acme Boards", ["Manufacturer", "Motherboard"]),
+    ("label", "Model: X100-MB", ["Model", "Motherboard"]),
+    ("label", "Manufacturer: Acme BIOS Ltd", ["Bios", "Manufacturer"]),
+    ("label", "Version: 1.02", ["Bios", "Version"]),
+    ("list", "Slots", []),
+    ("list", "Memory Size", []),
+    ("list", "Memory Speed", []),
+    ("link", "Need Help? Chat Online", []),
+    ("link", "Click Here to Chat with Our Customer Representative", []),
+    ("push button", "Copy System Info To Clipboard", []),
+]
+
+
+def case_accessibility(args):
+    """The windows as AT-SPI shows them to a screen reader: the rows above are there; each of the
+    17 facts is named "caption: value" after the caption that labels it; Command1 is nowhere;
+    the links' press action starts the URL opener with the chat address."""
+    session = Session(args, "accessibility")
+    try:
+        start_session_bus(session)
+        session.stand_in_opener()
+        notice = session.start(args.typical)
+        rows, _ = accessible_rows(accessible_window(TITLE, NOTICE_SIZE))
+        missing = [row for row in NOTICE_ROWS if row not in rows]
+        check(not missing, f"the notice lacks {missing}; it shows {rows}")
+        session.key(notice, "Return")
+        session.window(MAIN_SIZE, "the main window")
+        rows, named = accessible_rows(accessible_window(TITLE, MAIN_SIZE))
+        missing = [row for row in MAIN_ROWS if row not in rows]
+        check(not missing, f"the main window lacks {missing}; it shows {rows}")
+        check(not [row for row in rows if "Command1" in row[1]], f"Command1 is shown: {rows}")
+        facts = [(name, labels) for role, name, labels in rows
+                 if role == "label" and labels and ": " in name]
+        check(len(facts) == 17, f"expected 17 named facts: {facts}")
+        for name, labels in facts:
+            caption, value = name.split(": ", 1)
+            check(caption in labels and value.strip(), f"{name!r} is labelled by {labels}")
+        chat = f"http://127.0.0.1:{args.port}/support/UserPreChat.aspx?ref=CustomerScanWindow"
+        for count, link in ((1, "Click Here to Chat with Our Customer Representative"),
+                            (2, "Need Help? Chat Online")):
+            actions = named[link].queryAction()
+            names = [actions.getName(i) for i in range(actions.nActions)]
+            check("Press" in names, f"{link!r} has the actions {names}")
+            actions.doAction(names.index("Press"))
+            calls = session.opener_calls(count)
+            check([arguments for _, arguments in calls] == [["1", chat]] * count,
+                  f"{link!r}: the opener was started as {calls}")
+    finally:
+        session.close()
+
+
+# --- Wayland
+
+
+class WestonSession(Session):
+    """A Wayland desktop: weston on the X server, with XWayland. The program, started with both
+    WAYLAND_DISPLAY and DISPLAY as on a GNOME Wayland session, shows its windows through XWayland,
+    where the tools reach them as before."""
+
+    def start_x_server(self):
+        self.outer_display = super().start_x_server()
+        runtime = self.path("weston-runtime")
+        os.mkdir(runtime, 0o700)
+        self.weston_log = self.path("weston.log")
+        self.wayland_display = os.path.join(runtime, "wayland-quarvel")
+        weston = subprocess.Popen(
+            ["weston", "--backend=x11-backend.so", "--xwayland", "--idle-time=0",
+             "--width=1280", "--height=1024", "--socket=wayland-quarvel",
+             f"--log={self.weston_log}"],
+            env=dict(os.environ, DISPLAY=self.outer_display, XDG_RUNTIME_DIR=runtime),
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.processes.append(weston)
+
+        def xwayland():
+            check(weston.poll() is None, f"weston ended: {self.weston_said()}")
+            for line in self.weston_said().splitlines():
+                if "xserver listening on display" in line:
+                    return line.rsplit(" ", 1)[1]
+            return None
+        return wait_for("weston's XWayland", xwayland, timeout=30)
+
+    def weston_said(self):
+        if not os.path.exists(self.weston_log):
+            return ""
+        with open(self.weston_log, errors="replace") as log:
+            return log.read()
+
+    def copy(self, main):
+        """The copy button's text, read by a Wayland client: weston's window manager hands the
+        X clipboard to Wayland (asked gently: it leaks a pipe on each request it bridges)."""
+        self.click(main, COPY_BUTTON)
+        return wait_for("the clipboard on Wayland", lambda: subprocess.run(
+            ["wl-paste", "--no-newline"], env=self.env, capture_output=True).stdout,
+            timeout=10, interval=0.5)
+
+    def close(self):
+        if sys.exc_info()[0]:
+            print("weston's log ends:\n" + "".join(self.weston_said().splitlines(True)[-15:]),
+                  file=sys.stderr)
+        super().close()
+
+    def tools_env(self):
+        env = super().tools_env()
+        env["WAYLAND_DISPLAY"] = self.wayland_display
+        env["XDG_SESSION_TYPE"] = "wayland"
+        return env
+
+
+def case_weston(args):
+    """The road on a Wayland desktop (weston with XWayland): OK on the notice, the page
+    requested, the copy button's report read by a Wayland client, the chat label's opener; then
+    three maximise attempts through the window manager leave the program running and the window
+    as it was, with no protocol error on its terminal or in weston's log and no warning of Qt's."""
+    if not shutil.which("weston") or not shutil.which("Xwayland"):
+        print("skipped: needs weston and xwayland")
+        return SKIPPED
+    session = WestonSession(args, "weston")
+    try:
+        session.stand_in_opener()
+        notice = session.start()
+        session.click(notice, OK_BUTTON)
+        main = session.window(MAIN_SIZE, "the main window")
+        wait_for("the lookup request", lambda: session.requests("/mc/quarvel.asp"))
+        report, _ = report_of_this_machine(args, session.env)
+        check(session.copy(main) == report, "the clipboard does not hold the report")
+        session.click(main, CHAT_LABEL)
+        session.opener_calls(1)
+        before = picture(session, main, ABOVE_THE_PAGE)
+        for attempt in range(3):
+            # What the title bar's double click or a maximise key asks of the window manager.
+            # Weston's window manager ignores the fixed size and stretches the window: harmless
+            # under X, where the program keeps its layout, and undone by restoring it.
+            session.x("wmctrl", "-i", "-r", main, "-b", "add,maximized_vert,maximized_horz")
+            time.sleep(1)
+            check(session.program.poll() is None, f"attempt {attempt + 1}: the program ended")
+            session.x("wmctrl", "-i", "-r", main, "-b", "remove,maximized_vert,maximized_horz")
+            wait_for(f"attempt {attempt + 1}: the window back at its size",
+                     lambda: session.find(MAIN_SIZE) == [main], timeout=10)
+        session.screenshot(main, "main-window-weston.png")
+        check(picture(session, main, ABOVE_THE_PAGE) == before, "the window looks different")
+        with open(session.path("quarvel.out"), errors="replace") as out:
+            said = out.read()
+        for text in (said, session.weston_said()):
+            check("protocol error" not in text.lower(), f"a protocol error:\n{text}")
+        check("qt." not in said and "QXcb" not in said, f"Qt warned:\n{said}")
+        check(session.program.poll() is None, "the program ended")
+    finally:
+        session.close()
+
+
 CASES = {"road": case_road, "chat": case_chat, "opener-fails": case_opener_fails,
          "no-opener": case_no_opener,
          "cancel": case_cancel, "escape": case_escape, "typical": case_typical,
-         "legacy-bytes": case_legacy_bytes, "root-sandbox": case_root_sandbox}
+         "legacy-bytes": case_legacy_bytes, "root-sandbox": case_root_sandbox,
+         "many-modules": case_many_modules,
+         "notice-keys": case_notice_keys, "keyboard": case_keyboard,
+         "accessibility": case_accessibility, "weston": case_weston}
 
 
 def main():

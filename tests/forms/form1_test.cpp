@@ -124,6 +124,32 @@ TEST_F(QuarvelTest, AClipboardHeldForGoodIsReportedAndTheWindowStays) {
     EXPECT_TRUE(toolkit.shown("Form1"));
 }
 
+// A machine with more modules than the retailer's address can carry: the main window shows, then
+// one message says what the page was not sent; the window's lists and the report keep every module.
+TEST_F(QuarvelTest, AnAddressThatCannotCarryEveryModuleIsSaidOnceInTheWindow) {
+    for (int i = 0; i < 200; ++i) {
+        source.add("Win32_PhysicalMemory", {{"Capacity", "536870912"},
+                                            {"Speed", 667},
+                                            {"DeviceLocator", "DIMM" + std::to_string(i + 4)}});
+    }
+    bool mainWindowShown = false;
+    toolkit.whileMessageBoxShown = [&] { mainWindowShown = toolkit.shown("Form1"); };
+    startToMainWindow();
+    ASSERT_EQ(toolkit.messageBoxes.size(), 1u);
+    EXPECT_EQ(toolkit.messageBoxes[0].title, "Quarvel - System Memory Information");
+    const std::string& text = toolkit.messageBoxes[0].text;
+    EXPECT_TRUE(
+        text.starts_with("The retailer's page takes addresses of up to 2048 bytes: it is "
+                         "sent the speeds and sizes of the first "))
+        << text;
+    EXPECT_TRUE(text.ends_with(" of the 202 memory modules; the report lists them all.")) << text;
+    EXPECT_TRUE(mainWindowShown) << "the message comes over the main window";
+    EXPECT_EQ(toolkit.rows("Form1", "slotsLst").size(), 202u);
+    toolkit.click("Form1", "clipboardCmd");
+    ASSERT_EQ(toolkit.clipboardTexts.size(), 1u);
+    EXPECT_NE(toolkit.clipboardTexts[0].find("DIMM203,\r\n"), std::string::npos);
+}
+
 TEST_F(QuarvelTest, TheBannerAndTheChatLabelOpenTheChatPage) {
     startToMainWindow();
     toolkit.click("Form1", "Image1");

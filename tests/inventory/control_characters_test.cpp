@@ -27,13 +27,31 @@ TEST(ControlCharacters, EachBecomesOneSpaceAndOtherTextKeepsItsBytes) {
          "\xE2\x80\xAD|\xE2\x81\xA6|\xE2\x81\xA7|\xE2\x81\xA8|\xE2\x81\xA9",
          " | | | | | | | | | | "},
         {"\xE2\x80\x8B|\xE2\x80\x8C|\xE2\x80\x8D|\xE2\x81\xA0|\xEF\xBB\xBF", " | | | | "},
+        // Whatever else Unicode names a format character, default-ignorable or a noncharacter:
+        // the soft hyphen, the combining grapheme joiner, the Hangul fillers, a Khmer inherent
+        // vowel, the Mongolian variation selectors and vowel separator, the invisible operators,
+        // the deprecated format characters, the variation selectors, the interlinear annotation
+        // characters, the noncharacters, the Arabic and Syriac number signs and end of ayah.
+        {"Sys\xC2\xADtem|\xCD\x8F|\xE1\x85\x9F\xE1\x85\xA0|\xE1\x9E\xB4|\xE1\xA0\x8B\xE1\xA0\x8E|"
+         "\xE2\x81\xA1\xE2\x81\xA4|\xE2\x81\xAA\xE2\x81\xAF|\xE3\x85\xA4|\xEF\xBE\xA0|"
+         "\xEF\xB8\x80\xEF\xB8\x8F|\xEF\xBF\xB9\xEF\xBF\xBB|\xEF\xBF\xBE\xEF\xBF\xBF|"
+         "\xEF\xB7\x90|\xD8\x80\xDB\x9D\xDC\x8F",
+         "Sys tem| |  | |  |  |  | | |  |  |  | |   "},
+        // Beyond the first plane: a variation selector, the tag characters ("Dell" then
+        // "&site=evil" in tags shows as "Dell"), a Kaithi number sign, an Egyptian format control,
+        // a shorthand format control, a musical beam, the plane-one and last noncharacters.
+        {"\xF3\xA0\x84\x80|Dell\xF3\xA0\x80\x81\xF3\xA0\x80\xA6\xF3\xA0\x81\xB3\xF3\xA0\x81\xBF|"
+         "\xF0\x91\x82\xBD|\xF0\x93\x90\xB0|\xF0\x9B\xB2\xA0|\xF0\x9D\x85\xB3|\xF0\x9F\xBF\xBE|"
+         "\xF4\x8F\xBF\xBF",
+         " |Dell    | | | | | | "},
         // Their neighbours show as themselves: an Arabic semicolon, a hair space, a hyphen, a
-        // one-dot leader, a narrow no-break space, a medium mathematical space, a function
-        // application, a deprecated format character, a half-width space's neighbour.
-        {"\xD8\x9B\xE2\x80\x8A\xE2\x80\x90\xE2\x80\xA7\xE2\x80\xAF\xE2\x81\x9F\xE2\x81\xA1"
-         "\xE2\x81\xAA\xEF\xBB\xBE",
-         "\xD8\x9B\xE2\x80\x8A\xE2\x80\x90\xE2\x80\xA7\xE2\x80\xAF\xE2\x81\x9F\xE2\x81\xA1"
-         "\xE2\x81\xAA\xEF\xBB\xBE"},
+        // one-dot leader, a narrow no-break space, a medium mathematical space, an unassigned
+        // neighbour of the byte order mark, a half-width Hangul letter, a replacement character,
+        // a private-use character, an unassigned character before the plane-14 noncharacters.
+        {"\xD8\x9B\xE2\x80\x8A\xE2\x80\x90\xE2\x80\xA7\xE2\x80\xAF\xE2\x81\x9F\xEF\xBB\xBE"
+         "\xEF\xBE\xA1\xEF\xBF\xBD\xEE\x80\x80\xF3\x9F\xBF\xBD",
+         "\xD8\x9B\xE2\x80\x8A\xE2\x80\x90\xE2\x80\xA7\xE2\x80\xAF\xE2\x81\x9F\xEF\xBB\xBE"
+         "\xEF\xBE\xA1\xEF\xBF\xBD\xEE\x80\x80\xF3\x9F\xBF\xBD"},
         {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xC5\xBD\xC3\xB6\xC3\xB1",
          "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xC5\xBD\xC3\xB6\xC3\xB1"},
         // Bytes that are not UTF-8, an override's bytes cut short or spelt overlong among them,
@@ -45,6 +63,18 @@ TEST(ControlCharacters, EachBecomesOneSpaceAndOtherTextKeepsItsBytes) {
         {"", ""},
     };
     for (const auto& [text, shown] : cases) EXPECT_EQ(controlsAsSpaces(text), shown) << text;
+}
+
+TEST(ControlCharacters, BlankIsNothingButWhiteSpace) {
+    const std::vector<std::pair<std::string, bool>> cases{
+        {"", true},
+        {"   ", true},
+        {"\xC2\xA0\xE3\x80\x80\xE2\x80\x8A \t", true},  // no-break, ideographic, hair spaces
+        {" . ", false},
+        {" \xE3\x85\xA4 ", false},  // a Hangul filler: blank only once it is a space
+        {" \xA0 ", false},          // a stray byte
+    };
+    for (const auto& [text, blank] : cases) EXPECT_EQ(isBlank(text), blank) << text;
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "inventory/inventory_summary.h"
 #include "tests/inventory/typical_machine.h"
@@ -60,7 +62,7 @@ TEST(LookupUrl, EveryValueIsSentWithinItsOwnKey) {
     std::string want = "http://shop.test/mc/quarvel.asp?";
     for (const auto& [key, tag] : keys) want += std::string(key) + "=" + tag + sent + "&";
     want += "site=Brackenholme";
-    EXPECT_EQ(buildLookupUrl(r, "shop.test", "maximum" + hostile, "slots" + hostile), want);
+    EXPECT_EQ(buildLookupUrl(r, "shop.test", "maximum" + hostile, "slots" + hostile).address, want);
 }
 
 // A name that a right-to-left override would show as another is sent as the window shows it: the
@@ -83,6 +85,110 @@ TEST(LookupUrl, NeverCarriesTheSerialNumberOrInstalledMemory) {
     std::string url = lookupUrlOf(testing::typicalMachine());
     EXPECT_EQ(url.find("SN-0042"), std::string::npos);
     EXPECT_EQ(url.find("1 GB"), std::string::npos);
+}
+
+// The length of an address as a browser sends it: the values here hold no byte it escapes but the
+// space, which goes as "%20".
+std::size_t sentLength(std::string_view address) {
+    return address.size() +
+           2 * static_cast<std::size_t>(std::count(address.begin(), address.end(), ' '));
+}
+
+// The value of a key of the address.
+std::string valueOf(const std::string& address, const std::string& key) {
+    std::size_t at = address.find("&" + key + "=");
+    if (at == std::string::npos) return "no " + key;
+    at += key.size() + 2;
+    return address.substr(at, address.find('&', at) - at);
+}
+
+// A machine of count modules of 64 GB at 3200 MT/s in count sockets, as a large server has.
+ScriptedManagementSource serverOf(int count) {
+    ScriptedManagementSource source;
+    source.add("Win32_ComputerSystem",
+               {{"Manufacturer", "Supermicro"}, {"Model", "SYS-2049U-TR4"}});
+    source.add("Win32_PhysicalMemoryArray",
+               {{"MaxCapacity", 2147483647}, {"MemoryDevices", count}});
+    for (int i = 0; i < count; ++i) {
+        source.add("Win32_PhysicalMemory",
+                   {{"Capacity", "68719476736"},
+                    {"Speed", 3200},
+                    {"DeviceLocator", "P" + std::to_string(i) + "-DIMMA1"}});
+    }
+    source.add("Win32_Processor", {{"CurrentClockSpeed", 2100}});
+    source.add("Win32_BaseBoard", {{"Product", "X11QPH+"}});
+    return source;
+}
+
+// However many modules a machine has, its address stays within what the retailer's server and the
+// Windows browser take: the two lists carry the speeds and sizes of the same first modules, as
+// many as fit, each entry whole, and one notice says so; the report keeps every module.
+TEST(LookupUrl, StaysWithinWhatTheServerTakes) {
+    struct Case {
+        int modules;
+        std::string host;
+        int sent;
+    };
+    const std::string longHost(200, 'h');
+    const std::vector<Case> cases{
+        {2, "shop.test", 2},   {48, "shop.test", 48},   {80, "shop.test", 80},
+        {96, "shop.test", 83}, {4096, "shop.test", 83}, {96, longHost, 75},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.modules) + " modules on " + c.host.substr(0, 20));
+        auto source = serverOf(c.modules);
+        InventorySummary s = summarizeInventory(source, c.host);
+        const std::string& url = s.lookupUrl;
+        const std::string query = url.substr(url.find('?') + 1);
+        EXPECT_LE(sentLength(query), kLookupQueryLimit);
+        EXPECT_LE(sentLength(url), kLookupAddressLimit);
+
+        std::string speeds, sizes;
+        for (int i = 0; i < c.sent; ++i) speeds += "3200 MHz,", sizes += "65536 MB,";
+        EXPECT_EQ(valueOf(url, "memoryspeeds"), speeds);
+        EXPECT_EQ(valueOf(url, "memorysize"), sizes);
+        if (c.sent < c.modules) {
+            EXPECT_GT(
+                sentLength(query) + sentLength("3200 MHz,65536 MB,"),
+                std::min(kLookupQueryLimit, kLookupAddressLimit - (url.size() - query.size())))
+                << "the next module would not fit";
+            EXPECT_EQ(s.lookupNotice,
+                      "the retailer's page takes addresses of up to 2048 bytes: it is sent the "
+                      "speeds and sizes of the first " +
+                          std::to_string(c.sent) + " of the " + std::to_string(c.modules) +
+                          " memory modules; the report lists them all");
+        } else {
+            EXPECT_EQ(s.lookupNotice, "");
+        }
+        EXPECT_EQ(valueOf(url, "totalslots"), std::to_string(c.modules) +
+                                                  "  (Currently Memory in " +
+                                                  std::to_string(c.modules) + " Slots)");
+        EXPECT_TRUE(url.ends_with("&processorspeed=2100&site=Brackenholme"));
+        EXPECT_EQ(s.modules.size(), static_cast<std::size_t>(c.modules));
+        EXPECT_NE(s.report.find(",P" + std::to_string(c.modules - 1) + "-DIMMA1,\r\n"),
+                  std::string::npos);
+    }
+}
+
+// A value longer than the address can spare keeps its first whole characters: no escape, and no
+// character of several bytes, is split.
+TEST(LookupUrl, ALongValueKeepsItsFirstWholeCharacters) {
+    SysInventory r;
+    std::string accented = "A";
+    for (int i = 0; i < 300; ++i) accented += "\xC3\xA9";  // é
+    r.sysManufacturer = accented;
+    r.sysModel = std::string(300, ' ');
+    r.boardProduct = std::string(300, 'B');
+    LookupUrl url = buildLookupUrl(r, "shop.test", "4 GB", "4");
+    std::string encoded = "A";
+    for (int i = 0; i < 42; ++i) encoded += "%C3%A9";  // 1 + 42 * 6 = 253 bytes, one more is 259
+    EXPECT_EQ(valueOf("&" + url.address.substr(url.address.find('?') + 1), "manufacturer"),
+              encoded);
+    EXPECT_EQ(valueOf(url.address, "mdlname"), std::string(85, ' ')) << "a space is sent as %20";
+    EXPECT_EQ(valueOf(url.address, "bName"), std::string(256, 'B'));
+    EXPECT_EQ(url.notice,
+              "a value that takes more than 256 bytes in the retailer's address is cut there at a "
+              "whole character");
 }
 
 }  // namespace

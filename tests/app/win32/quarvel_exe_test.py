@@ -35,6 +35,16 @@ FRAME8 = (7560, 3840 - 120)
 COPY_BUTTON = (FRAME8[0] + 960 + 2415 // 2, FRAME8[1] + 1680 + 375 // 2)
 CHAT_LABEL = (FRAME8[0] + 120 + 600, FRAME8[1] + 1440 + 90)  # on the label's first line
 BANNER = (FRAME8[0] + 1200 + 2280 // 2, FRAME8[1] + 360 + 1020 // 2)
+# The first value of the System frame (Frame2 at 120,120 inside Frame1).
+FIRST_VALUE = (120 + 1560 + 300, -120 + 120 + 240 + 120)
+CHAT_TEXT = "Click Here to Chat with Our Customer Representative"
+# The Tab stops of the main window after the first value, in order, as the focus window's class and
+# text: the other sixteen values (read-only edit controls), the three lists, the chat label, the
+# copy button, the page (any window of the browser), and round again to the first value.
+PAGE = "page"
+MAIN_TAB_STOPS = (["Edit"] * 16 + ["ListBox"] * 3 + ["Static\t" + CHAT_TEXT,
+                  "Button\tCopy System Info To Clipboard", PAGE, "Edit"])
+CHAT_REQUEST = "/support/UserPreChat.aspx?ref=CustomerScanWindow"
 
 
 def fail(message):
@@ -210,7 +220,7 @@ def query_pairs(address):
 
 def main():
     parser = argparse.ArgumentParser()
-    for option in ("quarvel", "report", "read-clipboard", "read-window", "show-splash",
+    for option in ("quarvel", "report", "read-clipboard", "read-window", "read-focus", "show-splash",
                    "stand-in", "port", "wine-run", "arch", "prefix", "out"):
         parser.add_argument("--" + option, required=True)
     args = parser.parse_args()
@@ -313,16 +323,14 @@ def check_program(env, args, wine, quarvel, started, requests, report, address):
     read_window(env, wine, args, WINDOW_CLASS)
     click(env, main_window, MAIN_CLIENT, CHAT_LABEL)
     chats = wait_for_request(requests, "/support/UserPreChat.aspx")
-    if chats != ["/support/UserPreChat.aspx?ref=CustomerScanWindow"]:
+    if chats != [CHAT_REQUEST]:
         fail("expected the chat request, got %r" % chats)
     print("chat request: " + chats[0])
 
     screenshot(env, {"id": "root"}, os.path.join(args.out, "quarvel-exe-chat.png"))
     # Internet Explorer's window lies over ours: close it, then ours, by their close boxes.
-    browser = next((w for w in visible_windows(env) if w["name"] == "Wine Internet Explorer"), None)
-    if browser:
-        close_box(env, browser)
-        window_gone(env, browser)
+    close_browser(env)
+    check_keyboard(env, args, wine, main_window, requests)
     close_box(env, main_window)
     try:
         status = quarvel.wait(timeout=30)
@@ -330,6 +338,59 @@ def check_program(env, args, wine, quarvel, started, requests, report, address):
         fail("Quarvel.exe did not end when its main window was closed")
     if status != 0:
         fail("Quarvel.exe ended with status %d" % status)
+
+
+def close_browser(env):
+    browser = next((w for w in visible_windows(env) if w["name"] == "Wine Internet Explorer"), None)
+    if browser:
+        close_box(env, browser)
+        window_gone(env, browser)
+
+
+def focused(env, wine, args):
+    """The class and text of the main window's control that has the keyboard, or PAGE."""
+    line = run(wine + [args.read_focus, WINDOW_CLASS, TITLE], env, timeout=60).stdout
+    line = line.decode("utf-8").rstrip("\r\n")
+    control_class = line.split("\t")[0]
+    if control_class in ("Edit", "ListBox"):
+        return control_class
+    return line if control_class in ("Static", "Button") else PAGE
+
+
+def check_keyboard(env, args, wine, main_window, requests):
+    """The keyboard alone: from the first value, Tab visits every stop of the main window in
+    reading order and comes round again (never the hidden Command1), and Enter on the chat label
+    opens the chat as a click does."""
+    click(env, main_window, MAIN_CLIENT, FIRST_VALUE)
+    if focused(env, wine, args) != "Edit":
+        fail("a click on the first value gave it no keyboard focus")
+    visited = []
+    while len(visited) < len(MAIN_TAB_STOPS) + 10:
+        run(["xdotool", "key", "Tab"], env)
+        stop = focused(env, wine, args)
+        if not (stop == PAGE and visited and visited[-1] == PAGE):  # the page's own fields
+            visited.append(stop)
+        if len(visited) == len(MAIN_TAB_STOPS):
+            break
+    if visited != MAIN_TAB_STOPS:
+        fail("Tab visited %r, expected %r" % (visited, MAIN_TAB_STOPS))
+    print("Tab order: %d stops in reading order" % len(MAIN_TAB_STOPS))
+    chat_stop = MAIN_TAB_STOPS.index("Static\t" + CHAT_TEXT) + 1
+    for _ in range(chat_stop):
+        run(["xdotool", "key", "Tab"], env)
+    if focused(env, wine, args) != "Static\t" + CHAT_TEXT:
+        fail("Tab did not reach the chat label again")
+    run(["xdotool", "key", "Return"], env)
+    deadline = time.monotonic() + 60
+    while time.monotonic() < deadline:
+        chats = [r for r in logged(requests) if r.startswith("/support/")]
+        if len(chats) == 2:
+            break
+        time.sleep(0.1)
+    if chats != [CHAT_REQUEST] * 2:
+        fail("Enter on the chat label: expected a second chat request, got %r" % chats)
+    print("chat by Enter on the chat label: " + chats[1])
+    close_browser(env)
 
 
 def check_browser_missing(env, args, wine, main_window, browser_program, requests):

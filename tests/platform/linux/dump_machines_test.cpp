@@ -223,5 +223,55 @@ TEST(CapturedMachine, ProcessorsBrandStringNamesItOverTheFirmwaresWords) {
                                               "Brand String CPU|GenuineIntel|1800"}));
 }
 
+// A real machine as an ordinary user's quarvel-report sees it, pinned by the text itself rather
+// than by what the same code would make: the firmware table and product_serial are closed to
+// the user, the udev record and the other identity files are not.
+TEST(CapturedMachine, AnOrdinaryUserSeesTheThinkPadsNamesAndModules) {
+    const std::filesystem::path dump = dumpPath("Lenovo-ThinkPad-T480.bin");
+    const auto account = testing::dmidecodeAccount(dump);
+    CapturedRoot root;
+    for (const auto& [file, contents] : testing::identityFilesOf(account)) {
+        if (file != "product_serial") root.write("sys/class/dmi/id/" + file, contents);
+    }
+    root.write("run/udev/data/+dmi:id", testing::udevRecordOf(dump));
+    root.write("proc/cpuinfo", testing::cpuinfoOf(account));
+    root.write("proc/meminfo", "MemTotal:       23792736 kB\n");
+    root.write("proc/sys/kernel/arch", "x86_64\n");
+    LinuxManagementSource source(root.path());
+    InventorySummary summary = summarizeInventory(source, "shop.test");
+    EXPECT_EQ(summary.report,
+              "************System**********\r\n\r\n"
+              "System Manufacturer:LENOVO\r\n"
+              "System Model: 20L8S07A14\r\n"
+              "System Version: ThinkPad T480s\r\n"
+              "IdentifyingNumber: \r\n"
+              "System Type: x64-based PC\r\n\r\n"
+              "************Motherboard**********\r\n\r\n"
+              "Mother Board Manufacturer: LENOVO\r\n"
+              "Motherboard Model: 20L8S07A14\r\n\r\n"
+              "************Processor**********\r\n\r\n"
+              "Processor: Intel(R) Core(TM) i7-8650U CPU @ 1.90GHz\r\n"
+              "Processor Manufacturer: Intel(R) Corporation\r\n"
+              "Processor Speed: 1900\r\n"
+              "Processor FSB: \r\n\r\n"
+              "************Bios**********\r\n\r\n"
+              "Bios: LENOVO\r\n"
+              "Version: N22ET52W (1.29 )\r\n\r\n"
+              "************Memory Details**********\r\n\r\n"
+              "Memory Manufacturer: \r\n"
+              "Installed RAM: 22.69 GB\r\n"
+              "Maximum RAM: 32 GB\r\n"
+              "Total Slots: 2\r\n"
+              "Capacity: 8192 MB,16384 MB,\r\n"
+              "Memory Type: 0,0,\r\n"
+              "Speed: 2400 MHz,2400 MHz,\r\n"
+              "Slots: ChannelA-DIMM0,ChannelB-DIMM0,\r\n");
+    EXPECT_EQ(summary.lookupUrl,
+              "http://shop.test/mc/quarvel.asp?manufacturer=LENOVO&mdlname=20L8S07A14"
+              "&bName=20L8S07A14&maxmemory=32 GB&totalslots=2  (Currently Memory in 2 Slots)"
+              "&memoryspeeds=2400 MHz,2400 MHz,&memorysize=8192 MB,16384 MB,&processorspeed=1900"
+              "&site=Brackenholme");
+}
+
 }  // namespace
 }  // namespace quarvel::linux_os

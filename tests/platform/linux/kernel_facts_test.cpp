@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/firmware_text.h"
-
 namespace quarvel::linux_os {
 namespace {
 
@@ -57,28 +55,6 @@ TEST(KernelFacts, CpufreqKilohertzToMegahertz) {
     EXPECT_EQ(cpufreqMegahertz("999999999499\n"), 999999999u);
     EXPECT_EQ(cpufreqMegahertz("999999999500\n"), std::nullopt) << "a billion megahertz";
     EXPECT_EQ(cpufreqMegahertz("18446744073709551615\n"), std::nullopt);
-}
-
-TEST(FirmwareText, ValidUtf8KeptAndOtherBytesReadAsWindows1252) {
-    const std::vector<std::pair<std::string, std::string>> cases{
-        {"Plain ASCII  ", "Plain ASCII  "},
-        {"\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"},
-        {"\xE9t\xE9", "\xC3\xA9t\xC3\xA9"},
-        {"\xE2\x82\xAC 5", "\xE2\x82\xAC 5"},
-        {"\xE2\x82", "\xC3\xA2\xE2\x80\x9A"},                              // a sequence cut short
-        {"\xC0\xAF", "\xC3\x80\xC2\xAF"},                                  // overlong
-        {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},                  // a surrogate
-        {"\xF4\x90\x80\x80", "\xC3\xB4\xC2\x90\xE2\x82\xAC\xE2\x82\xAC"},  // beyond U+10FFFF
-        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
-        // The bytes Windows-1252 gives characters of their own, where Latin-1 has control ones.
-        {"ThinkPad\x99", "ThinkPad\xE2\x84\xA2"},
-        {"\x80 \x85 \x92\x96\x97 \x8A\x9F",
-         "\xE2\x82\xAC \xE2\x80\xA6 \xE2\x80\x99\xE2\x80\x93\xE2\x80\x94 \xC5\xA0\xC5\xB8"},
-        {"\xA0\xAE\xFF", "\xC2\xA0\xC2\xAE\xC3\xBF"},
-        // Its five undefined bytes stay control characters, which the scan then shows as spaces.
-        {"\x81\x8D\x8F\x90\x9D", "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"},
-    };
-    for (const auto& [bytes, text] : cases) EXPECT_EQ(firmwareText(bytes), text) << bytes;
 }
 
 }  // namespace

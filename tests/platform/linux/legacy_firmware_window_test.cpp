@@ -1,9 +1,10 @@
 // The main window on a Linux machine whose firmware strings were written for Windows shows them as
-// Windows does.
+// Windows does, and shows no invisible text.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "forms/program.h"
 #include "forms/quarvel_forms.h"
@@ -14,16 +15,25 @@
 namespace quarvel::testing {
 namespace {
 
+// The program on the machine under root, through the notice and the splash to the main window.
+struct MainWindow {
+    explicit MainWindow(const CapturedRoot& root) : source(root.path()) {
+        program.run([this] { startQuarvel(program, {source, "shop.test"}); });
+        toolkit.click("Dialog", "OKButton");
+        toolkit.tick("frmSplash", "Timer1");
+    }
+
+    linux_os::LinuxManagementSource source;
+    RecordingToolkit toolkit;
+    Program program{toolkit};
+};
+
 TEST(LegacyFirmwareText, TheMainWindowShowsWhatWindowsShows) {
     CapturedRoot root;
     root.layOutDump(std::filesystem::path(QUARVEL_SMBIOS_DUMPS) / "Lenovo-ThinkPad-T480.bin");
     root.replace("sys/firmware/dmi/tables/DMI", "ThinkPad T480s", "ThinkPad\x99T480s");
-    linux_os::LinuxManagementSource source(root.path());
-    RecordingToolkit toolkit;
-    Program program{toolkit};
-    program.run([&] { startQuarvel(program, {source, "shop.test"}); });
-    toolkit.click("Dialog", "OKButton");
-    toolkit.tick("frmSplash", "Timer1");
+    MainWindow window(root);
+    RecordingToolkit& toolkit = window.toolkit;
     ASSERT_TRUE(toolkit.shown("Form1"));
 
     EXPECT_EQ(toolkit.caption("Form1", "Label24"), "ThinkPad\u2122T480s") << "the Version label";
@@ -31,6 +41,38 @@ TEST(LegacyFirmwareText, TheMainWindowShowsWhatWindowsShows) {
     ASSERT_EQ(toolkit.clipboardTexts.size(), 1u);
     EXPECT_NE(toolkit.clipboardTexts[0].find("\r\nSystem Version: ThinkPad\u2122T480s\r\n"),
               std::string::npos);
+}
+
+// Invisible characters in the identity strings show as spaces in the window, and the address sends
+// what the window shows: tag characters spelling "&site=evil" after "Dell", a soft hyphen (a
+// Windows-1252 byte) that hid in a board maker's placeholder, and a version of one Hangul filler,
+// which is no version at all.
+TEST(LegacyFirmwareText, InvisibleCharactersShowAsSpaces) {
+    std::string tags = "\xF3\xA0\x80\x81";  // LANGUAGE TAG
+    for (char c : std::string("&site=evil")) {
+        tags += {'\xF3', '\xA0', static_cast<char>(0x80 | (c >> 6)),
+                 static_cast<char>(0x80 | (c & 0x3F))};
+    }
+    CapturedRoot root;
+    root.write("sys/class/dmi/id/sys_vendor", "Dell" + tags + "\n");
+    root.write("sys/class/dmi/id/product_name", "Sys\xADtem Product Name\n");
+    root.write("sys/class/dmi/id/product_version", "\xE3\x85\xA4\n");
+    root.write("sys/class/dmi/id/board_vendor", "Dell Inc.\n");
+    root.write("sys/class/dmi/id/board_name", "0X8DXD\n");
+    root.write("proc/meminfo", "MemTotal: 8388608 kB\n");
+    MainWindow window(root);
+    RecordingToolkit& toolkit = window.toolkit;
+    ASSERT_TRUE(toolkit.shown("Form1"));
+
+    const std::string dell = "Dell" + std::string(11, ' ');
+    EXPECT_EQ(toolkit.caption("Form1", "Label21"), dell);
+    EXPECT_EQ(toolkit.caption("Form1", "Label22"), "Sys tem Product Name");
+    EXPECT_EQ(toolkit.caption("Form1", "Label24"), "");
+    const std::vector<std::string> addresses = toolkit.navigations("Form1", "WB");
+    ASSERT_EQ(addresses.size(), 1u);
+    EXPECT_EQ(
+        addresses[0].substr(0, addresses[0].find("&bName")),
+        "http://shop.test/mc/quarvel.asp?manufacturer=" + dell + "&mdlname=Sys tem Product Name");
 }
 
 }  // namespace

@@ -140,8 +140,8 @@ const std::vector<Reader>& readers() {
          {}},
         {"sys/class/dmi/id/sys_vendor",
          "Acme\n",
-         "Acme\rEvil\x1B[2J\n",
-         "System Manufacturer:Acme Evil [2J\r\n",
+         "Acme\rEvil\x1B[2J\xAD\xF3\xA0\x80\xA6\xEF\xBF\xBE\n",  // a soft hyphen, a tag, U+FFFE
+         "System Manufacturer:Acme Evil [2J   \r\n",
          {}},
         {"proc/meminfo",
          "MemTotal: 2097152 kB\n",
@@ -435,6 +435,96 @@ TEST(LinuxManagementSource, BoundsKeepTheFirstAndSayEachCutOnce) {
         EXPECT_EQ(kept, c.kept);
         EXPECT_LE(longestName, kTextLimit);
         EXPECT_EQ(said, c.said);
+    }
+}
+
+// The report line that starts with label, without its line end.
+std::string lineOf(const std::string& report, const std::string& label) {
+    std::size_t at = report.find("\r\n" + label);
+    if (at == std::string::npos) return "no line " + label;
+    at += 2;
+    return report.substr(at, report.find("\r\n", at) - at);
+}
+
+// A firmware table that gives no processor or no memory, or stops early at damage, leaves each
+// kind it does not give to the kernel's account: the processor list and udev's record. The damage
+// is said once; the structures before it are read.
+TEST(LinuxManagementSource, EachKindOfFactTheTableLacksComesFromTheKernel) {
+    const testing::Structure bios{0, 0, testing::le(0x0201, 2), {"Acme BIOS", "1.0"}};
+    const testing::Structure system{1, 1, std::string("\x01\x02\x00\x00", 4), {"Acme", "T1"}};
+    const testing::Structure board{2, 2, "\x01\x02", {"Acme", "Board"}};
+    const testing::Structure eightSockets{
+        16,
+        3,
+        "\x03\x03\x03" + testing::le(1 << 30, 4) + testing::le(0xFFFE, 2) + testing::le(8, 2),
+        {}};
+    // The table with the length byte of its structure at (counted from 0) set to 2.
+    auto damagedAt = [&](std::size_t at) {
+        std::string table = testing::tableOf({bios, system, board});
+        std::vector<testing::Structure> before{bios, system};
+        before.resize(at);
+        table[testing::tableOf(before).size() + 1] = 2;
+        return table;
+    };
+    struct Case {
+        const char* what;
+        std::string table;  // none when empty
+        std::string totalSlots;
+        std::vector<std::string> said;
+        std::string bios = "Bios: Acme BIOS";
+    };
+    const std::string stops = "the firmware table stops early, damaged at structure ";
+    const std::vector<Case> cases{
+        {"no table", "", "2", {}, "Bios: "},
+        {"the third structure's length byte 2",
+         damagedAt(2),
+         "2",
+         {stops + "3: only the 2 before it are read"}},
+        {"the second structure's length byte 2",
+         damagedAt(1),
+         "2",
+         {stops + "2: only the one before it is read"}},
+        {"the first structure's length byte 2",
+         damagedAt(0),
+         "2",
+         {stops + "1: none of it is read"},
+         "Bios: "},
+        {"no processor, memory array or memory device",
+         testing::tableOf({bios, system, board}),
+         "2",
+         {}},
+        {"a memory array but no memory device",
+         testing::tableOf({bios, system, eightSockets}),
+         "8",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CapturedRoot root;
+        root.write("proc/cpuinfo",
+                   "vendor_id\t: GenuineIntel\nmodel name\t: Intel(R) Xeon(R) Gold 6230 CPU @ "
+                   "2.10GHz\ncpu MHz\t\t: 2100.000\n");
+        root.write("run/udev/data/+dmi:id",
+                   "E:MEMORY_ARRAY_MAX_CAPACITY=17179869184\n"
+                   "E:MEMORY_DEVICE_0_SIZE=8589934592\nE:MEMORY_DEVICE_0_LOCATOR=DIMM A\n"
+                   "E:MEMORY_DEVICE_1_SIZE=4294967296\nE:MEMORY_DEVICE_1_LOCATOR=DIMM B\n");
+        if (!c.table.empty()) {
+            root.write("sys/firmware/dmi/tables/smbios_entry_point",
+                       testing::entryPoint3(c.table.size()));
+            root.write("sys/firmware/dmi/tables/DMI", c.table);
+        }
+        std::vector<std::string> said;
+        LinuxManagementSource source(root.path(),
+                                     [&](const std::string& cut) { said.push_back(cut); });
+        const std::string report = summarizeInventory(source, "shop.test").report;
+        EXPECT_EQ(lineOf(report, "Processor: "),
+                  "Processor: Intel(R) Xeon(R) Gold 6230 CPU @ 2.10GHz");
+        EXPECT_EQ(lineOf(report, "Processor Speed: "), "Processor Speed: 2100");
+        EXPECT_EQ(lineOf(report, "Total Slots: "), "Total Slots: " + c.totalSlots);
+        EXPECT_EQ(lineOf(report, "Capacity: "), "Capacity: 8192 MB,4096 MB,");
+        EXPECT_EQ(lineOf(report, "Slots: "), "Slots: DIMM A,DIMM B,");
+        EXPECT_EQ(said, c.said);
+        EXPECT_EQ(lineOf(report, "Bios: "), c.bios) << "read where it comes before the damage";
     }
 }
 

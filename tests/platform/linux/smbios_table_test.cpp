@@ -66,15 +66,21 @@ TEST(SmbiosTable, TruncatedTableGivesTheStructuresBeforeTheCut) {
     for (const std::string& name : kDumps) {
         SCOPED_TRACE(name);
         Dump dump = loadDump(name);
-        auto whole = shapeOf(parse(dump.entry, dump.table));
+        SmbiosTable parsed = parseSmbiosTable(bytesOf(dump.entry), bytesOf(dump.table));
+        EXPECT_FALSE(parsed.stopsEarly);
+        auto whole = shapeOf(parsed.structures);
         ASSERT_GT(whole.size(), 10u);
         std::size_t step = dump.table.size() / 4000 + 1;  // every byte of the smaller tables
         for (std::size_t cut = 0; cut <= dump.table.size(); cut += step) {
             // A fresh buffer of exactly the cut size, so a read past it is caught by ASan.
             std::string truncated = dump.table.substr(0, cut);
-            auto structures = parse(dump.entry, truncated);
+            SmbiosTable cutShort = parseSmbiosTable(bytesOf(dump.entry), bytesOf(truncated));
+            const std::vector<SmbiosStructure>& structures = cutShort.structures;
             auto shape = shapeOf(structures);
             ASSERT_LE(shape.size(), whole.size());
+            if (shape.size() < whole.size()) {
+                ASSERT_TRUE(cutShort.stopsEarly) << "cut " << cut;
+            }
             ASSERT_TRUE(std::equal(shape.begin(), shape.end(), whole.begin())) << "cut " << cut;
             readAllStrings(structures, truncated);
         }
@@ -130,30 +136,49 @@ TEST(SmbiosTable, EntryPointMustBeWellFormed) {
     EXPECT_TRUE(parse(longer, table).empty());
 }
 
+// Each way a table ends: how many structures are read, and whether the table stops early, at
+// damage or short of what its entry point states.
 TEST(SmbiosTable, ReadingStopsAtDamageAndAtTheEnd) {
     const Structure bios{0, 0, le(0x0201, 2), {"Vendor"}};
     const Structure board{2, 2, le(0x0201, 2), {"Maker", "Board"}};
     const Structure end{127, 0xFEFF, "", {}};
-    auto count = [](const std::string& table) {
-        return parse(entryPoint3(table.size()), table).size();
+    const std::string table = tableOf({bios, board});
+    const std::size_t boardAt = tableOf({bios}).size();
+    auto withByte = [&](std::size_t at, char byte) {
+        std::string damaged = table;
+        damaged[at] = byte;
+        return damaged;
     };
-
-    EXPECT_EQ(count(tableOf({bios, board})), 2u);
-    EXPECT_EQ(count(tableOf({bios, end, board})), 1u) << "nothing after the end-of-table";
-    std::string shortHeader = tableOf({bios, board});
-    shortHeader[tableOf({bios}).size() + 1] = 3;  // a length under the header's own 4 bytes
-    EXPECT_EQ(count(shortHeader), 1u);
-    std::string tooLong = tableOf({bios, board});
-    tooLong[tableOf({bios}).size() + 1] = static_cast<char>(0xF0);  // runs past the table
-    EXPECT_EQ(count(tooLong), 1u);
-    std::string unterminated = tableOf({bios, board});
-    unterminated.pop_back();  // the last string set never closes
-    EXPECT_EQ(count(unterminated), 1u);
-
-    std::string table = tableOf({bios, board});
-    EXPECT_EQ(parse(entryPoint2(table.size(), 1), table).size(), 1u) << "2.x states the count";
-    EXPECT_EQ(parse(entryPoint3(tableOf({bios}).size()), table).size(), 1u)
-        << "the entry point states the length";
+    struct Case {
+        const char* what;
+        std::string entry;
+        std::string table;
+        std::size_t read;
+        bool stopsEarly;
+    };
+    const std::vector<Case> cases{
+        {"whole", entryPoint3(table.size()), table, 2, false},
+        {"nothing after the end-of-table", entryPoint3(table.size()), tableOf({bios, end, board}),
+         1, false},
+        {"a length under the header's own 4 bytes", entryPoint3(table.size()),
+         withByte(boardAt + 1, 3), 1, true},
+        {"a length of 2", entryPoint3(table.size()), withByte(boardAt + 1, 2), 1, true},
+        {"a length past the table", entryPoint3(table.size()),
+         withByte(boardAt + 1, static_cast<char>(0xF0)), 1, true},
+        {"the last string set never closes", entryPoint3(table.size()),
+         table.substr(0, table.size() - 1), 1, true},
+        {"bytes too few for a header", entryPoint3(table.size() + 2), table + "\x02\x04", 2, true},
+        {"a file shorter than the entry point states", entryPoint3(table.size() + 8), table, 2,
+         true},
+        {"2.x states the count", entryPoint2(table.size(), 1), table, 1, false},
+        {"2.x with fewer structures than it states", entryPoint2(table.size(), 3), table, 2, true},
+        {"the entry point states the length", entryPoint3(boardAt), table, 1, false},
+    };
+    for (const Case& c : cases) {
+        SmbiosTable parsed = parseSmbiosTable(bytesOf(c.entry), bytesOf(c.table));
+        EXPECT_EQ(parsed.structures.size(), c.read) << c.what;
+        EXPECT_EQ(parsed.stopsEarly, c.stopsEarly) << c.what;
+    }
 }
 
 TEST(SmbiosTable, StringsAndFieldsAreReadOnlyWhereTheyExist) {

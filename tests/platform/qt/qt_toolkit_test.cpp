@@ -3,11 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -355,6 +358,213 @@ TEST_F(QtToolkitTest, TheUrlOpenerIsNotWaitedForAndOnlyItsFailureIsReported) {
         EXPECT_EQ(events.events, c.reported ? std::vector<std::string>{"browser failed 7"}
                                             : std::vector<std::string>{});
     }
+}
+
+// One of the program's windows, loaded and shown by the toolkit, and closed again at the end.
+class ShownWindow {
+public:
+    ShownWindow(QtToolkit& toolkit, const WindowLayout& layout) : toolkit_(toolkit) {
+        toolkit.createWindow(kId, layout);
+        toolkit.showWindow(kId);
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && w->windowTitle() == qtName(layout.caption) &&
+                w->findChild<QWidget*>(qtName(layout.controls.front().name)))
+                window = w;
+        }
+        if (!window || !QTest::qWaitForWindowActive(window)) throw Failure("the window is not up");
+    }
+    ~ShownWindow() {
+        toolkit_.destroyWindow(kId);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QWidget& operator[](std::string_view name) const {
+        auto* found = window->findChild<QWidget*>(qtName(name));
+        if (!found) throw Failure("no control " + std::string(name));
+        return *found;
+    }
+    // The control of the layout that holds the keyboard focus.
+    std::string focused() const {
+        for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+            if (!w->objectName().isEmpty()) return w->objectName().toStdString();
+        }
+        return "";
+    }
+    void key(Qt::Key key, const char* text = nullptr) const {
+        QWidget* target = QApplication::focusWidget();
+        if (text) {
+            QTest::keyClicks(target, QString::fromLatin1(text));
+        } else {
+            QTest::keyClick(target, key);
+        }
+    }
+
+    constexpr static WindowId kId = 11;
+    QWidget* window = nullptr;
+
+private:
+    QtToolkit& toolkit_;
+};
+
+// The notice's keys and what each does: Enter is OK wherever the focus is, Esc is Cancel, Space
+// presses the focused button, and typing changes nothing in the read-only notice text.
+TEST_F(QtToolkitTest, TheNoticesKeysPressOkOrCancelAndLeaveTheTextAlone) {
+    struct Case {
+        const char* name;
+        int tabs;  // from the first stop, the notice text
+        Qt::Key key;
+        const char* typed;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"Enter on the text", 0, Qt::Key_Return, nullptr, {"clicked OKButton"}},
+        {"keypad Enter on the text", 0, Qt::Key_Enter, nullptr, {"clicked OKButton"}},
+        {"Esc on the text", 0, Qt::Key_Escape, nullptr, {"clicked CancelButton"}},
+        {"Enter on OK", 1, Qt::Key_Return, nullptr, {"clicked OKButton"}},
+        {"Space on OK", 1, Qt::Key_Space, nullptr, {"clicked OKButton"}},
+        {"Enter on Cancel", 2, Qt::Key_Return, nullptr, {"clicked OKButton"}},
+        {"Space on Cancel", 2, Qt::Key_Space, nullptr, {"clicked CancelButton"}},
+        {"Esc on OK", 1, Qt::Key_Escape, nullptr, {"clicked CancelButton"}},
+        {"typing into the text", 0, Qt::Key_unknown, "typed", {}},
+        {"deleting from the text", 0, Qt::Key_Delete, nullptr, {}},
+        {"Backspace in the text", 0, Qt::Key_Backspace, nullptr, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShownWindow notice(*toolkit, dialogLayout());
+        toolkit->setText(ShownWindow::kId, "Text1", "The notice\r\nand its second line");
+        auto& text = static_cast<QPlainTextEdit&>(notice["Text1"]);
+        text.moveCursor(QTextCursor::End);
+        ASSERT_EQ(notice.focused(), "Text1");
+        for (int i = 0; i < c.tabs; ++i) notice.key(Qt::Key_Tab);
+        events.events.clear();
+        notice.key(c.key, c.typed);
+        EXPECT_EQ(events.events, c.events);
+        EXPECT_EQ(text.toPlainText(), QStringLiteral("The notice\nand its second line"));
+    }
+}
+
+// Tab walks the notice's and the main window's stops in the layout's order, each showing a focus
+// frame that it does not show while the window is used with the mouse alone.
+TEST_F(QtToolkitTest, TabWalksEachWindowInReadingOrderShowingTheFocus) {
+    for (const WindowLayout* layout : {&dialogLayout(), &form1Layout()}) {
+        SCOPED_TRACE(std::string(layout->name));
+        ShownWindow window(*toolkit, *layout);
+        std::vector<std::string> expected;
+        for (const ControlLayout& control : layout->controls) {
+            // The page takes the keys for itself.
+            if (takesFocus(control) && control.kind != ControlKind::WebBrowser)
+                expected.emplace_back(control.name);
+        }
+        std::vector<std::string> walked{window.focused()};
+        std::vector<QImage> unfocused;
+        for (const std::string& stop : expected) unfocused.push_back(shown(window[stop]));
+        for (std::size_t i = 1; i < expected.size(); ++i) {
+            window.key(Qt::Key_Tab);
+            walked.push_back(window.focused());
+        }
+        EXPECT_EQ(walked, expected);
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            SCOPED_TRACE(expected[i]);
+            window[expected[i]].setFocus(Qt::TabFocusReason);
+            EXPECT_NE(shown(window[expected[i]]), unfocused[i]) << "no focus shows";
+            window[expected[i]].clearFocus();
+            EXPECT_EQ(shown(window[expected[i]]), unfocused[i]);
+        }
+        // The mouse moves the focus without a frame, as the window always looked.
+        window.window->setAttribute(Qt::WA_KeyboardFocusChange, false);
+        window[expected.back()].setFocus(Qt::MouseFocusReason);
+        EXPECT_EQ(shown(window[expected.back()]), unfocused.back());
+    }
+}
+
+// A value label that takes the focus looks, unfocused, exactly as a plain label of its text.
+TEST_F(QtToolkitTest, AValueLabelThatTakesTheFocusLooksAsItAlwaysDid) {
+    ShownWindow main(*toolkit, form1Layout());
+    toolkit->setCaption(ShownWindow::kId, "Label26", "x64-based PC");
+    auto& value = static_cast<QLabel&>(main["Label26"]);
+    QLabel plain(value.text(), value.parentWidget());
+    plain.setTextFormat(Qt::PlainText);
+    plain.setAlignment(value.alignment());
+    plain.setFont(value.font());
+    plain.setPalette(value.palette());
+    plain.setWordWrap(value.wordWrap());
+    plain.setGeometry(value.geometry());
+    EXPECT_EQ(shown(value), shown(plain));
+}
+
+// The chat label and the banner are links: Enter and Space on the focused label, or the press
+// action of assistive technology on either, click them.
+TEST_F(QtToolkitTest, TheChatLinksAnswerTheKeysAndTheirAccessibleAction) {
+    ShownWindow main(*toolkit, form1Layout());
+    main["Label39"].setFocus(Qt::TabFocusReason);
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) main.key(key);
+    for (const char* link : {"Label39", "Image1"}) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&main[link]);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->role(), QAccessible::Link) << link;
+        ASSERT_NE(accessible->actionInterface(), nullptr);
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    }
+    EXPECT_EQ(events.events,
+              (std::vector<std::string>{"clicked Label39", "clicked Label39", "clicked Label39",
+                                        "clicked Label39", "clicked Image1"}));
+}
+
+// What a screen reader announces for the controls of the main window and the notice: a fact
+// with its caption (an empty or blank one as empty), the lists by their headings, the links by
+// their texts; the hidden Command1 is not there to be found.
+TEST_F(QtToolkitTest, ScreenReadersHearEachControlByItsCaption) {
+    struct Case {
+        std::string_view control;
+        std::string value;  // the value label's caption, set first; empty: none set
+        QAccessible::Role role;
+        QString name;
+        // A control whose caption names it (Qt's list views report no such relation).
+        const char* labelledBy;
+    };
+    const Case cases[] = {
+        {"Label26", "x64-based PC", QAccessible::StaticText, "Type: x64-based PC", "Label9"},
+        {"Label29", "", QAccessible::StaticText, "FSB: empty", "Label8"},
+        {"Label30", "   ", QAccessible::StaticText, "Manufacturer: empty", "Label10"},
+        {"Label21", "Not Available", QAccessible::StaticText, "Manufacturer: Not Available",
+         "Label1"},
+        {"slotsLst", "", QAccessible::List, "Slots", nullptr},
+        {"memoryLst", "", QAccessible::List, "Memory Size", nullptr},
+        {"speedLst", "", QAccessible::List, "Memory Speed", nullptr},
+        {"Label39", "", QAccessible::Link, "Click Here to Chat with Our Customer Representative",
+         nullptr},
+        {"Image1", "", QAccessible::Link, "Need Help? Chat Online", nullptr},
+        {"clipboardCmd", "", QAccessible::Button, "Copy System Info To Clipboard", nullptr},
+    };
+    ShownWindow main(*toolkit, form1Layout());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.control));
+        if (c.role == QAccessible::StaticText)
+            toolkit->setCaption(ShownWindow::kId, c.control, c.value);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&main[c.control]);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->role(), c.role);
+        EXPECT_EQ(accessible->text(QAccessible::Name), c.name);
+        if (!c.labelledBy) continue;
+        bool related = false;
+        for (const auto& [by, relation] : accessible->relations(QAccessible::Label))
+            related |= by->object() == &main[c.labelledBy];
+        EXPECT_TRUE(related) << "not labelled by " << c.labelledBy;
+    }
+    // The frame that holds Command1 shows the banner, the chat label and the copy button alone.
+    QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(&main["Frame8"]);
+    ASSERT_NE(frame, nullptr);
+    std::vector<QString> children;
+    for (int i = 0; i < frame->childCount(); ++i)
+        children.push_back(frame->child(i)->object()->objectName());
+    EXPECT_THAT(children, ElementsAre("Image1", "Label39", "clipboardCmd"));
+}
+
+TEST_F(QtToolkitTest, TheNoticeTextIsNamed) {
+    ShownWindow notice(*toolkit, dialogLayout());
+    QAccessibleInterface* text = QAccessible::queryAccessibleInterface(&notice["Text1"]);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(QAccessible::Name), QStringLiteral("Notice"));
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 #include <ole2.h>
+#include <oleacc.h>
 #include <windows.h>
 #include <wrl/client.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -293,9 +295,8 @@ TEST_F(Win32ToolkitTest, CaptionsAndListRowsKeepTheirText) {
     EXPECT_THROW(toolkit_->caption(1, "NoSuchLabel"), Failure);
 }
 
-// The pixels a drawing leaves in a bitmap of the given size, each as ink or not: not ink where it
-// keeps the colour of the top left corner, the background.
-std::vector<bool> inkOf(SIZE size, const std::function<void(HDC)>& draw) {
+// The colours of the pixels a drawing leaves in a bitmap of the given size, row by row, on white.
+std::vector<COLORREF> coloursOf(SIZE size, const std::function<void(HDC)>& draw) {
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
     HBITMAP bitmap = CreateCompatibleBitmap(screen, size.cx, size.cy);
@@ -304,44 +305,70 @@ std::vector<bool> inkOf(SIZE size, const std::function<void(HDC)>& draw) {
     RECT all{0, 0, size.cx, size.cy};
     FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     draw(dc);
-    std::vector<bool> ink;
-    const COLORREF background = GetPixel(dc, 0, 0);
+    std::vector<COLORREF> colours;
     for (int y = 0; y < size.cy; ++y) {
-        for (int x = 0; x < size.cx; ++x) ink.push_back(GetPixel(dc, x, y) != background);
+        for (int x = 0; x < size.cx; ++x) colours.push_back(GetPixel(dc, x, y));
     }
     SelectObject(dc, previous);
     DeleteObject(bitmap);
     DeleteDC(dc);
+    return colours;
+}
+
+// The pixels a drawing leaves, each as ink or not: not ink where it keeps the colour of the top
+// left corner, the background.
+std::vector<bool> inkOf(SIZE size, const std::function<void(HDC)>& draw) {
+    const std::vector<COLORREF> colours = coloursOf(size, draw);
+    std::vector<bool> ink;
+    for (COLORREF colour : colours) ink.push_back(colour != colours.front());
     return ink;
 }
 
-// A value label draws its caption as typed: "AT&T" shows its ampersand, where a label that took it
-// for a mnemonic would draw "ATT" with the second T underlined.
-TEST_F(Win32ToolkitTest, AValueLabelDrawsAnAmpersandAsTyped) {
+// The native control of a layout's control: the toolkit numbers them from 101 in the layout's
+// order.
+HWND controlOf(HWND window, const WindowLayout& layout, std::string_view name) {
+    for (std::size_t i = 0; i < layout.controls.size(); ++i) {
+        if (layout.controls[i].name == name) return GetDlgItem(window, 101 + static_cast<int>(i));
+    }
+    return nullptr;
+}
+
+// A value label, which the keyboard can reach, draws its caption as a plain label does: as typed
+// ("AT&T" shows its ampersand, where a label that took it for a mnemonic would draw "ATT" with the
+// second T underlined), from its left edge, and cut at its right end.
+TEST_F(Win32ToolkitTest, AValueLabelDrawsItsTextAsAPlainLabelDoes) {
     toolkit_->createWindow(1, form1Layout());
-    toolkit_->setCaption(1, "Label21", "AT&T");
-    HWND label = FindWindowExW(topLevel(kTitle), nullptr, L"Static", L"AT&T");
-    ASSERT_NE(label, nullptr);
+    HWND window = topLevel(kTitle);
+    HWND value = controlOf(window, form1Layout(), "Label21");
     RECT client;
-    GetClientRect(label, &client);
+    GetClientRect(value, &client);
     const SIZE size{client.right, client.bottom};
-    auto font = reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0));
-    auto text = [&](UINT format) {  // the caption as DrawText draws it in the label's font
+    auto font = reinterpret_cast<HFONT>(SendMessageW(value, WM_GETFONT, 0, 0));
+    HWND plain = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0,
+                                 0, size.cx, size.cy, window, nullptr, nullptr, nullptr);
+    SendMessageW(plain, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    auto printed = [&](HWND control) {
         return inkOf(size, [&](HDC dc) {
-            SelectObject(dc, font);
-            SetBkMode(dc, TRANSPARENT);
-            RECT place = client;
-            DrawTextW(dc, L"AT&T", -1, &place, DT_LEFT | DT_WORDBREAK | DT_EXPANDTABS | format);
+            SendMessageW(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc),
+                         PRF_CLIENT | PRF_ERASEBKGND);
         });
     };
-    const std::vector<bool> typed = text(DT_NOPREFIX);
-    ASSERT_NE(typed, text(0)) << "a mnemonic would draw otherwise";
-    EXPECT_EQ(inkOf(size,
-                    [&](HDC dc) {
-                        SendMessageW(label, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc),
-                                     PRF_CLIENT | PRF_ERASEBKGND);
-                    }),
-              typed);
+    const std::vector<bool> withMnemonic = inkOf(size, [&](HDC dc) {
+        SelectObject(dc, font);
+        SetBkMode(dc, TRANSPARENT);
+        RECT place = client;
+        DrawTextW(dc, L"AT&T", -1, &place, DT_LEFT | DT_EXPANDTABS);
+    });
+    for (const char* text : {"AT&T", "x64-based PC, a value far too long to be shown whole here"}) {
+        SCOPED_TRACE(text);
+        toolkit_->setCaption(1, "Label21", text);
+        SetWindowTextA(plain, text);
+        EXPECT_EQ(printed(value), printed(plain));
+        if (std::string_view(text) == "AT&T") {
+            EXPECT_NE(printed(value), withMnemonic);
+        }
+    }
+    DestroyWindow(plain);
 }
 
 // A row chosen by the user is reported as a click; a row set from code is not.
@@ -408,19 +435,6 @@ TEST_F(Win32ToolkitTest, SplashTicksAndPreviewsKeys) {
     EXPECT_EQ(events_.log, std::vector<std::string>{"key 113"});
 }
 
-// Enter presses the notice's default button wherever the keyboard is, Esc its cancel button.
-TEST_F(Win32ToolkitTest, EnterAndEscapePressTheNoticeButtons) {
-    toolkit_->createWindow(1, dialogLayout());
-    toolkit_->showWindow(1);
-    HWND text = FindWindowExW(topLevel(kTitle), nullptr, L"Edit", nullptr);
-    SetFocus(text);
-    PostMessageW(text, WM_KEYDOWN, VK_RETURN, 0);
-    PostMessageW(text, WM_KEYDOWN, VK_ESCAPE, 0);
-    PostQuitMessage(0);  // comes once the keys are handled
-    toolkit_->run();
-    EXPECT_EQ(events_.log, (std::vector<std::string>{"click OKButton", "click CancelButton"}));
-}
-
 // Keys aimed at the page, at the browser's window or the control's windows inside it, go first to
 // the active object the control handed over; one it takes goes nowhere else (a Tab moves no focus).
 // Keys for the window's other controls are not the page's. Once the control takes its object back,
@@ -454,7 +468,7 @@ TEST_F(Win32ToolkitTest, KeysForThePageGoToTheControlsActiveObject) {
 }
 
 // Tab moves from the control before the page into the page; a Tab the page does not take (past its
-// last field) moves on to the window's first control, and Shift+Tab the other way round. A Tab the
+// last field) moves on to the window's first stop, and Shift+Tab the other way round. A Tab the
 // page takes moves between its own fields: the focus stays in the page.
 TEST_F(Win32ToolkitTest, TabMovesIntoThePageAndOutAgain) {
     toolkit_->createWindow(1, form1Layout());
@@ -462,13 +476,13 @@ TEST_F(Win32ToolkitTest, TabMovesIntoThePageAndOutAgain) {
     const EmbeddedBrowser& browser = toolkit_->browser(1, "WB");
     HWND window = topLevel(kTitle);
     HWND button = FindWindowExW(window, nullptr, L"Button", L"Copy System Info To Clipboard");
-    HWND firstList = FindWindowExW(window, nullptr, L"ListBox", nullptr);
+    HWND first = controlOf(window, form1Layout(), "Label21");
     struct Round {
         bool shift;
         HWND before;  // the control before the page, in the direction of the round
         HWND after;
     };
-    for (const Round& round : {Round{false, button, firstList}, Round{true, firstList, button}}) {
+    for (const Round& round : {Round{false, button, first}, Round{true, first, button}}) {
         SCOPED_TRACE(round.shift ? "Shift+Tab" : "Tab");
         SetFocus(round.before);
         pressTab(round.shift);
@@ -485,6 +499,268 @@ TEST_F(Win32ToolkitTest, TabMovesIntoThePageAndOutAgain) {
         EXPECT_EQ(page.offered,
                   (std::vector<RecordingActiveObject::Key>(2, {inPage, WM_KEYDOWN, VK_TAB})));
         handActiveObject(nullptr);
+    }
+}
+
+// The name of the layout control that has the keyboard; "WB" anywhere in the page.
+std::string focusedControl(Win32Toolkit& toolkit, HWND window, const WindowLayout& layout) {
+    HWND focus = GetFocus();
+    for (std::size_t i = 0; i < layout.controls.size(); ++i) {
+        const ControlLayout& control = layout.controls[i];
+        const bool has = control.kind == ControlKind::WebBrowser
+                             ? toolkit.browser(1, control.name).holds(focus)
+                             : GetDlgItem(window, 101 + static_cast<int>(i)) == focus;
+        if (has) return std::string(control.name);
+    }
+    return "elsewhere";
+}
+
+// Tab walks each window's stops in the layout's order and comes round to the first again;
+// Shift+Tab walks them backwards. The hidden Command1, the frames and the captions are no stops.
+TEST_F(Win32ToolkitTest, TabWalksTheStopsInTheLayoutsOrder) {
+    for (const WindowLayout* layout : {&dialogLayout(), &form1Layout()}) {
+        SCOPED_TRACE(std::string(layout->name));
+        toolkit_->createWindow(1, *layout);
+        toolkit_->showWindow(1);
+        HWND window = topLevel(kTitle);
+        std::vector<std::string> stops;
+        for (const ControlLayout& control : layout->controls) {
+            if (takesFocus(control)) stops.emplace_back(control.name);
+        }
+        EXPECT_EQ(focusedControl(*toolkit_, window, *layout), stops.front()) << "when shown";
+        std::vector<std::string> forwards;
+        std::vector<std::string> backwards;
+        for (std::size_t i = 0; i < stops.size(); ++i) {
+            pressTab(false);
+            forwards.push_back(focusedControl(*toolkit_, window, *layout));
+        }
+        for (std::size_t i = 0; i < stops.size(); ++i) {
+            pressTab(true);
+            backwards.push_back(focusedControl(*toolkit_, window, *layout));
+        }
+        std::vector<std::string> expected(stops.begin() + 1, stops.end());
+        expected.push_back(stops.front());
+        EXPECT_EQ(forwards, expected);
+        EXPECT_EQ(backwards, std::vector<std::string>(stops.rbegin(), stops.rend()));
+        toolkit_->destroyWindow(1);
+    }
+}
+
+// Each frame lies under the controls and frames it holds, so that none of them is hidden behind it.
+TEST_F(Win32ToolkitTest, AFrameLiesUnderWhatItHolds) {
+    for (const WindowLayout* layout : {&dialogLayout(), &form1Layout()}) {
+        SCOPED_TRACE(std::string(layout->name));
+        toolkit_->createWindow(1, *layout);
+        HWND window = topLevel(kTitle);
+        std::vector<HWND> fromTop;
+        for (HWND child = GetWindow(window, GW_CHILD); child != nullptr;
+             child = GetWindow(child, GW_HWNDNEXT)) {
+            fromTop.push_back(child);
+        }
+        auto depth = [&](std::string_view name) {
+            return std::find(fromTop.begin(), fromTop.end(), controlOf(window, *layout, name)) -
+                   fromTop.begin();
+        };
+        for (const ControlLayout& control : layout->controls) {
+            if (control.container.empty() || control.kind == ControlKind::WebBrowser) continue;
+            EXPECT_LT(depth(control.name), depth(control.container)) << control.name;
+        }
+        toolkit_->destroyWindow(1);
+    }
+}
+
+// What each key does on the notice, wherever the keyboard is: Enter accepts and Esc cancels, Enter
+// never cancels, Space presses the button it is on, and typing leaves the notice's text as it was.
+TEST_F(Win32ToolkitTest, KeysOnTheNotice) {
+    struct Case {
+        const char* focus;
+        std::vector<std::pair<UINT, WPARAM>> keys;
+        std::vector<std::string> log;
+    };
+    const std::vector<std::string> ok{"click OKButton"};
+    const std::vector<std::string> cancel{"click CancelButton"};
+    const std::vector<std::string> nothing;
+    const Case cases[] = {
+        {"Text1", {{WM_KEYDOWN, VK_RETURN}}, ok},
+        {"Text1", {{WM_KEYDOWN, VK_ESCAPE}}, cancel},
+        {"OKButton", {{WM_KEYDOWN, VK_RETURN}}, ok},
+        {"OKButton", {{WM_KEYDOWN, VK_ESCAPE}}, cancel},
+        {"OKButton", {{WM_KEYDOWN, VK_SPACE}, {WM_KEYUP, VK_SPACE}}, ok},
+        {"CancelButton", {{WM_KEYDOWN, VK_RETURN}}, ok},
+        {"CancelButton", {{WM_KEYDOWN, VK_ESCAPE}}, cancel},
+        {"CancelButton", {{WM_KEYDOWN, VK_SPACE}, {WM_KEYUP, VK_SPACE}}, cancel},
+        {"Text1",
+         {{WM_CHAR, 'x'}, {WM_KEYDOWN, VK_DELETE}, {WM_KEYDOWN, VK_BACK}, {WM_CHAR, VK_BACK}},
+         nothing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.focus + std::string(", first key ") + std::to_string(c.keys[0].second));
+        events_.log.clear();
+        toolkit_->createWindow(1, dialogLayout());
+        toolkit_->setText(1, "Text1", "The notice.");
+        toolkit_->showWindow(1);
+        HWND focus = controlOf(topLevel(kTitle), dialogLayout(), c.focus);
+        SetFocus(focus);
+        SendMessageW(controlOf(topLevel(kTitle), dialogLayout(), "Text1"), EM_SETSEL, 0, -1);
+        std::vector<RecordingActiveObject::Key> keys;
+        for (const auto& [message, key] : c.keys) keys.push_back({focus, message, key});
+        press(keys);
+        EXPECT_EQ(events_.log, c.log);
+        wchar_t text[32] = {};
+        GetWindowTextW(controlOf(topLevel(kTitle), dialogLayout(), "Text1"), text, 32);
+        EXPECT_STREQ(text, L"The notice.");
+        toolkit_->destroyWindow(1);
+    }
+}
+
+// The chat label is a stop that Enter and Space click, once however long the key is held; on a
+// value label they do nothing.
+TEST_F(Win32ToolkitTest, EnterAndSpaceOnTheChatLabelClickIt) {
+    toolkit_->createWindow(1, form1Layout());
+    toolkit_->showWindow(1);
+    HWND window = topLevel(kTitle);
+    for (const char* control : {"Label39", "Label21"}) {
+        HWND focus = controlOf(window, form1Layout(), control);
+        SetFocus(focus);
+        press({{focus, WM_KEYDOWN, VK_RETURN}, {focus, WM_KEYDOWN, VK_SPACE}});
+        PostMessageW(focus, WM_KEYDOWN, VK_RETURN, LPARAM{1} << 30);  // the key repeats
+        press({});
+    }
+    EXPECT_EQ(events_.log, (std::vector<std::string>{"click Label39", "click Label39"}));
+}
+
+// Each stop shows that it has the keyboard once the window shows focus cues, as it does after a
+// key: reached by Tab, it draws otherwise (the chat label a focus rectangle, a value or the notice
+// its text selected, a button or list its own focus rectangle), and once the focus has moved on it
+// draws exactly as before. (The page is the browser's own.)
+TEST_F(Win32ToolkitTest, EveryStopShowsTheFocus) {
+    for (const WindowLayout* layout : {&dialogLayout(), &form1Layout()}) {
+        SCOPED_TRACE(std::string(layout->name));
+        toolkit_->createWindow(1, *layout);
+        std::vector<std::string_view> stops;
+        for (const ControlLayout& control : layout->controls) {
+            if (control.kind == ControlKind::Label && control.tabStop && !control.link)
+                toolkit_->setCaption(1, control.name, "Acme");
+            if (control.kind == ControlKind::ListBox)
+                toolkit_->addListRow(1, control.name, "DIMM0");
+            if (control.kind == ControlKind::TextBox) toolkit_->setText(1, control.name, "Notice");
+            if (takesFocus(control) && control.kind != ControlKind::WebBrowser)
+                stops.push_back(control.name);
+        }
+        toolkit_->showWindow(1);
+        HWND window = topLevel(kTitle);
+        SendMessageW(window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+        auto printed = [&](std::string_view name) {
+            HWND control = controlOf(window, *layout, name);
+            RECT client;
+            GetClientRect(control, &client);
+            return coloursOf({client.right, client.bottom}, [&](HDC dc) {
+                SendMessageW(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc),
+                             PRF_CLIENT | PRF_ERASEBKGND);
+            });
+        };
+        for (std::size_t i = 1; i < stops.size(); ++i) {
+            SCOPED_TRACE(std::string(stops[i]));
+            SetFocus(controlOf(window, *layout, stops[i - 1]));
+            const std::vector<COLORREF> unfocused = printed(stops[i]);
+            pressTab(false);
+            ASSERT_EQ(GetFocus(), controlOf(window, *layout, stops[i]));
+            EXPECT_NE(printed(stops[i]), unfocused);
+            pressTab(false);
+            EXPECT_EQ(printed(stops[i]), unfocused);
+        }
+        toolkit_->destroyWindow(1);
+    }
+}
+
+// The chat label reaches below the top of the copy button: the button shows whole on the screen
+// and takes the clicks there, though the label comes before it in the Tab order.
+TEST_F(Win32ToolkitTest, ALabelNeverCoversTheButtonItOverlaps) {
+    toolkit_->createWindow(1, form1Layout());
+    toolkit_->showWindow(1);
+    HWND window = topLevel(kTitle);
+    HWND button = controlOf(window, form1Layout(), "clipboardCmd");
+    RECT label;
+    RECT onScreen;
+    RECT overlap;
+    GetWindowRect(controlOf(window, form1Layout(), "Label39"), &label);
+    GetWindowRect(button, &onScreen);
+    ASSERT_TRUE(IntersectRect(&overlap, &label, &onScreen));
+    UpdateWindow(window);
+    EXPECT_EQ(WindowFromPoint({overlap.left + 2, overlap.top + 1}), button);
+    const SIZE size{onScreen.right - onScreen.left, onScreen.bottom - onScreen.top};
+    const auto shown = coloursOf(size, [&](HDC dc) {
+        HDC screen = GetDC(nullptr);
+        BitBlt(dc, 0, 0, size.cx, size.cy, screen, onScreen.left, onScreen.top, SRCCOPY);
+        ReleaseDC(nullptr, screen);
+    });
+    const auto own = coloursOf(size, [&](HDC dc) { PrintWindow(button, dc, 0); });
+    EXPECT_EQ(shown, own);
+}
+
+// What a screen reader finds through Microsoft Active Accessibility, as oleacc makes it of the
+// standard controls: a value label is read-only text named by its caption, whatever its value
+// (empty, all spaces, the placeholder); the banner is named by its words, the chat label and the
+// copy button by their texts; the hidden Command1 is invisible, so a screen reader passes it by.
+// (The roles of the other controls and the list boxes' names, from their headings, come from
+// Windows' own oleacc; Wine's names a list box nothing.)
+TEST_F(Win32ToolkitTest, WhatAScreenReaderFinds) {
+    toolkit_->createWindow(1, form1Layout());
+    toolkit_->setCaption(1, "Label21", "x64-based PC");
+    toolkit_->setCaption(1, "Label22", "");
+    toolkit_->setCaption(1, "Label24", "   ");
+    toolkit_->setCaption(1, "Label25", "Not Available");
+    toolkit_->showWindow(1);
+    HWND window = topLevel(kTitle);
+    struct Row {
+        const char* control;
+        const wchar_t* name;
+        const wchar_t* value;  // of read-only text; null for a control that is none
+        long state = 0;        // states the control has, beside others
+    };
+    const Row rows[] = {
+        {"Label1", L"Manufacturer", nullptr},
+        {"Label21", L"Manufacturer", L"x64-based PC", STATE_SYSTEM_FOCUSABLE},
+        {"Label22", L"Model", L""},
+        {"Label24", L"Version", L"   "},
+        {"Label25", L"Identifying No", L"Not Available"},
+        {"Label37", L"No Of Slots", L""},
+        {"Image1", L"Need Help? Chat Online", nullptr},
+        {"Label39", L"Click Here to Chat with Our Customer Representative", nullptr,
+         STATE_SYSTEM_FOCUSABLE},
+        {"clipboardCmd", L"Copy System Info To Clipboard", nullptr, STATE_SYSTEM_FOCUSABLE},
+        {"Command1", L"Command1", nullptr, STATE_SYSTEM_INVISIBLE},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.control);
+        Microsoft::WRL::ComPtr<IAccessible> object;
+        ASSERT_HRESULT_SUCCEEDED(AccessibleObjectFromWindow(
+            controlOf(window, form1Layout(), row.control), static_cast<DWORD>(OBJID_CLIENT),
+            __uuidof(IAccessible), reinterpret_cast<void**>(object.GetAddressOf())));
+        VARIANT self;
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        // A text property, empty when there is none.
+        auto text = [&](HRESULT (STDMETHODCALLTYPE IAccessible::*property)(VARIANT, BSTR*)) {
+            BSTR got = nullptr;
+            const HRESULT result = (object.Get()->*property)(self, &got);
+            std::wstring taken = SUCCEEDED(result) && got != nullptr ? got : L"";
+            SysFreeString(got);
+            return taken;
+        };
+        EXPECT_EQ(text(&IAccessible::get_accName), row.name);
+        VARIANT role;
+        VARIANT state;
+        VariantInit(&role);
+        VariantInit(&state);
+        ASSERT_HRESULT_SUCCEEDED(object->get_accRole(self, &role));
+        ASSERT_HRESULT_SUCCEEDED(object->get_accState(self, &state));
+        EXPECT_EQ(state.lVal & row.state, row.state);
+        if (row.value != nullptr) {
+            EXPECT_EQ(text(&IAccessible::get_accValue), row.value);
+            EXPECT_EQ(role.lVal, ROLE_SYSTEM_TEXT);
+            EXPECT_EQ(state.lVal & STATE_SYSTEM_READONLY, STATE_SYSTEM_READONLY);
+        }
     }
 }
 

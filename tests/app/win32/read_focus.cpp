@@ -1,0 +1,34 @@
+// Names the control that has the keyboard in a top-level window, as its user's keys find it: the
+// class of the focus window and its text, tab-separated, as UTF-8 on one line; "none" when the
+// window's thread has no focus. The page of a browser control is any window of the browser's
+// classes. Exit status 2 when no such window is shown.
+// Usage: read_focus CLASS TITLE
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/win32/utf.h"
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc != 3) return 1;
+    HWND window = FindWindowW(argv[1], argv[2]);
+    if (window == nullptr) return 2;
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    std::wstring line = L"none";
+    if (GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &thread) &&
+        thread.hwndFocus != nullptr) {
+        wchar_t className[64] = {};
+        GetClassNameW(thread.hwndFocus, className, 64);
+        wchar_t text[256] = {};
+        GetWindowTextW(thread.hwndFocus, text, 256);
+        line = std::wstring(className) + L"\t" + text;
+    }
+    const std::string utf8 = quarvel::win32::toUtf8(line + L"\n");
+    _setmode(_fileno(stdout), _O_BINARY);
+    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+    return 0;
+}
