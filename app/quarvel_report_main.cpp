@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
             [](const std::string& cut) { std::cerr << "quarvel-report: " << cut << "\n"; });
         const ReportSources sources{
             [&] { return machine.open(); },
-            [&](const std::string& root) { return machine.openCapturedTree(root); }};
+            [&](const std::string& root) { return machine.openCapturedTree(root); }, true};
 #endif
         return runReportCommand(args, sources, kRetailerHost, std::cout, std::cerr);
     } catch (const std::exception& failure) {

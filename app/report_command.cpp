@@ -138,7 +138,9 @@ void writeFacts(const Options& options, const ReportSources& sources, std::strin
     InventorySummary summary = summarizeInventory(*source, host);
     if (!summary.lookupNotice.empty()) err << kProgram << ": " << summary.lookupNotice << "\n";
     if (options.json) {
-        out << reportJson(summary);
+        std::optional<SocketFacts> sockets;
+        if (sources.listSockets) sockets = readSocketFacts(*source);
+        out << reportJson(summary, sockets);
     } else {
         out << summary.report << summary.lookupUrl << "\r\n";
     }

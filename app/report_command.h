@@ -23,6 +23,9 @@ struct ReportSources {
     // The source of a captured tree under a root directory (--root DIR); empty where the platform
     // reads no captured trees.
     std::function<std::unique_ptr<ManagementSource>(const std::string& root)> capturedTree;
+    // Whether the sources list the machine's sockets for --json (readSocketFacts): Windows'
+    // service does not.
+    bool listSockets = false;
 };
 
 // quarvel-report: scans the machine as the window does and writes the report, exactly as the

@@ -1,33 +1,70 @@
 #include "app/report_json.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
+#include "inventory/lookup_url.h"
 #include "inventory/memory_types.h"
 
 namespace quarvel {
 namespace {
 
 using Json = nlohmann::ordered_json;
+using Whole = std::optional<std::uint64_t>;
 
-// A text fact: null when the machine gave none.
-Json text(const PropertyValue& v) {
-    if (v.isNull() || v.isEmpty()) return nullptr;
-    return valueText(v);
+// What firmware holds where its maker left a field unfilled: texts that say nothing of the machine.
+constexpr std::array<std::string_view, 12> kPlaceholders{
+    "Not Available",  // the window's own, for a board maker's placeholder
+    "Default string",
+    "To be filled by O.E.M.",
+    "To be filled by OEM",
+    "O.E.M.",
+    "OEM",
+    "None",
+    "Undefined",
+    "Unknown",
+    "Not Specified",
+    "Not Applicable",
+    "N/A",
+};
+
+bool sameLetters(std::string_view a, std::string_view b) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return lower(x) == lower(y); });
 }
 
-// A text fact without its outer blanks: null when nothing is left.
-Json trimmedText(const PropertyValue& v) {
-    if (v.isNull() || v.isEmpty()) return nullptr;
+// The value's text without its outer blanks (the scan has made every control character a blank);
+// nothing when no text is left.
+std::optional<std::string> trimmed(const PropertyValue& v) {
     const std::string all = valueText(v);
     const std::size_t begin = all.find_first_not_of(' ');
-    if (begin == std::string::npos) return nullptr;
+    if (begin == std::string::npos) return std::nullopt;
     return all.substr(begin, all.find_last_not_of(' ') - begin + 1);
+}
+
+// A text as the machine gave it, trimmed: null when nothing is left.
+Json asRead(const PropertyValue& v) {
+    auto text = trimmed(v);
+    return text ? Json(*text) : Json(nullptr);
+}
+
+// A text fact, trimmed: null when the machine gave none or one that says nothing.
+Json text(const PropertyValue& v) {
+    auto text = trimmed(v);
+    if (!text || std::any_of(kPlaceholders.begin(), kPlaceholders.end(),
+                             [&](std::string_view p) { return sameLetters(*text, p); })) {
+        return nullptr;
+    }
+    return *text;
 }
 
 // A name from one of the tables of names: null where none names the code.
@@ -36,77 +73,132 @@ Json knownName(std::optional<std::string_view> known) {
     return std::string(*known);
 }
 
-// A count or amount as a whole number; null for anything else (a fraction, a negative number,
-// text that is not plain digits).
-Json whole(double x) {
-    constexpr double kLimit = 0x1p63;
-    if (std::isfinite(x) && std::trunc(x) == x && x >= 0 && x < kLimit) {
-        return static_cast<std::int64_t>(x);
+// The whole number a value holds exactly, 0 to 2^64 - 1: nothing for anything else (a fraction, a
+// negative number, text that is not plain digits, a number beyond).
+Whole wholeOf(const PropertyValue& v) {
+    if (const std::int32_t* i = v.integer()) {
+        return *i >= 0 ? Whole(static_cast<std::uint64_t>(*i)) : std::nullopt;
     }
-    return nullptr;
-}
-
-Json number(const PropertyValue& v) {
-    if (const std::int32_t* i = v.integer()) return whole(*i);
-    if (const double* r = v.real()) return whole(*r);
+    if (const double* r = v.real()) {
+        constexpr double kLimit = 0x1p64;
+        if (std::isfinite(*r) && std::trunc(*r) == *r && *r >= 0 && *r < kLimit) {
+            return static_cast<std::uint64_t>(*r);
+        }
+        return std::nullopt;
+    }
     if (const std::string* t = v.text()) {
         std::uint64_t n = 0;
         const char* end = t->data() + t->size();
         auto [stop, error] = std::from_chars(t->data(), end, n);
         if (!t->empty() && error == std::errc() && stop == end) return n;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
-// A module's speed: Windows gives 0 where it does not know it.
-Json speed(const PropertyValue& v) {
-    Json n = number(v);
-    return n == 0 ? nullptr : n;
+Json whole(Whole n) {
+    return n ? Json(*n) : Json(nullptr);
 }
 
-// An amount of memory in bytes, from a fact counted in units of unitBytes. The scan has already
-// read the fact as a number.
-Json bytes(const PropertyValue& v, double unitBytes) {
-    if (v.isNull() || v.isEmpty()) return nullptr;
-    return whole(*divide(v, 1 / unitBytes).real());
+Json number(const PropertyValue& v) {
+    return whole(wholeOf(v));
+}
+
+// A count where 0 stands for "not known", as Windows gives a module's speed.
+Json knownCount(const PropertyValue& v) {
+    Whole n = wholeOf(v);
+    return whole(n == 0u ? std::nullopt : n);
+}
+
+// An amount of memory in bytes, from a fact counted in units of unitBytes (a power of two).
+Json bytes(const PropertyValue& v, std::uint64_t unitBytes) {
+    if (const double* r = v.real()) return number(*r * static_cast<double>(unitBytes));
+    Whole n = wholeOf(v);
+    if (!n || *n > std::numeric_limits<std::uint64_t>::max() / unitBytes) return nullptr;
+    return *n * unitBytes;
 }
 
 Json module(const ModuleFacts& m) {
     return {{"slot", text(m.deviceLocator)},
-            {"bank", trimmedText(m.bankLabel)},
+            {"bank", text(m.bankLabel)},
             {"sizeBytes", bytes(m.capacity, 1)},
             {"type", knownName(memoryTypeName(m.smbiosMemoryType, m.memoryType))},
             {"typeCode", number(m.memoryType)},
             {"formFactor", knownName(formFactorName(m.formFactor))},
-            {"speedMHz", speed(m.speed)},
-            {"configuredSpeedMHz", speed(m.configuredClockSpeed)},
-            {"manufacturer", trimmedText(m.manufacturer)},
-            {"partNumber", trimmedText(m.partNumber)}};
+            {"speedMTps", knownCount(m.speed)},
+            {"configuredSpeedMTps", knownCount(m.configuredClockSpeed)},
+            {"dataWidthBits", number(m.dataWidth)},
+            {"totalWidthBits", number(m.totalWidth)},
+            {"manufacturer", text(m.manufacturer)},
+            {"partNumber", text(m.partNumber)}};
 }
 
-// The modules' sizes added up; null without modules, or when one's size is not known.
+// The modules' sizes added up; null without modules, when one's size is not known, or past
+// 2^64 - 1.
 Json modulesTotal(const Json& modules) {
     if (modules.empty()) return nullptr;
-    double total = 0;
+    std::uint64_t total = 0;
     for (const Json& m : modules) {
-        if (m["sizeBytes"].is_null()) return nullptr;
-        total += m["sizeBytes"].get<double>();
+        if (!m["sizeBytes"].is_number_unsigned()) return nullptr;
+        const auto size = m["sizeBytes"].get<std::uint64_t>();
+        if (size > std::numeric_limits<std::uint64_t>::max() - total) return nullptr;
+        total += size;
     }
-    return whole(total);
+    return total;
 }
 
 Json processor(const ProcessorFacts& p) {
     return {{"name", text(p.name)},
             {"manufacturer", text(p.manufacturer)},
             {"speedMHz", number(p.currentClockSpeed)},
-            {"fsbMHz", number(p.extClock)}};
+            {"fsbMHz", number(p.extClock)},
+            {"coreCount", knownCount(p.numberOfCores)},
+            {"threadCount", knownCount(p.numberOfLogicalProcessors)}};
+}
+
+// Every memory socket, or null where the machine's service lists none.
+Json memorySockets(const std::optional<SocketFacts>& sockets) {
+    if (!sockets || sockets->memory.empty()) return nullptr;
+    Json all = Json::array();
+    for (const MemorySocketFacts& s : sockets->memory) {
+        all.push_back({{"slot", text(s.deviceLocator)},
+                       {"bank", text(s.bankLabel)},
+                       {"installed", wholeOf(s.installed) == 1u}});
+    }
+    return all;
+}
+
+// How many processor sockets there are, how many hold a processor, and how many of those the
+// firmware disabled (which the system does not run, nor list as processors); null where not known.
+Json processorSockets(const std::optional<SocketFacts>& sockets) {
+    constexpr std::uint64_t kDisabledByUser = 2, kDisabledByFirmware = 3;
+    if (!sockets || sockets->processors.empty()) {
+        return {{"count", nullptr}, {"populated", nullptr}, {"populatedButDisabled", nullptr}};
+    }
+    std::uint64_t populated = 0, disabled = 0;
+    for (const ProcessorSocketFacts& s : sockets->processors) {
+        if (wholeOf(s.populated) != 1u) continue;
+        ++populated;
+        Whole status = wholeOf(s.cpuStatus);
+        if (status == kDisabledByUser || status == kDisabledByFirmware) ++disabled;
+    }
+    return {{"count", sockets->processors.size()},
+            {"populated", populated},
+            {"populatedButDisabled", disabled}};
 }
 
 }  // namespace
 
-std::string reportJson(const InventorySummary& summary) {
+std::string browserAddress(const std::string& address) {
+    return percentEncoded(address, [](unsigned char byte) {
+        static constexpr std::string_view kNotInAddresses = " \"'<>\\^`{|}";
+        return byte <= 0x20 || byte >= 0x7F ||
+               kNotInAddresses.find(static_cast<char>(byte)) != std::string_view::npos;
+    });
+}
+
+std::string reportJson(const InventorySummary& summary, const std::optional<SocketFacts>& sockets) {
     const SysInventory& r = summary.record;
-    const IdentityFacts& asRead = r.identityAsRead;
+    const IdentityFacts& read = r.identityAsRead;
     Json modules = Json::array();
     for (const ModuleFacts& m : r.moduleFacts) modules.push_back(module(m));
     Json processors = Json::array();
@@ -120,22 +212,26 @@ std::string reportJson(const InventorySummary& summary) {
           {"identifyingNumber", text(r.productIdNumber)},
           {"type", text(r.sysType)},
           {"asRead",
-           {{"manufacturer", trimmedText(asRead.sysManufacturer)},
-            {"model", trimmedText(asRead.sysModel)},
-            {"version", trimmedText(asRead.productVersion)},
-            {"identifyingNumber", trimmedText(asRead.productIdNumber)}}}}},
+           {{"manufacturer", asRead(read.sysManufacturer)},
+            {"model", asRead(read.sysModel)},
+            {"version", asRead(read.productVersion)},
+            {"identifyingNumber", asRead(read.productIdNumber)}}}}},
         {"board", {{"manufacturer", text(r.boardManufacturer)}, {"model", text(r.boardProduct)}}},
         {"bios", {{"manufacturer", text(r.biosManufacturer)}, {"version", text(r.biosVersion)}}},
-        {"processor", processor({r.cpuName, r.cpuManufacturer, r.cpuClock, r.cpuExtClock})},
+        {"processor", processors.empty() ? processor({}) : processors.back()},
         {"processors", processors},
+        {"processorSockets", processorSockets(sockets)},
         {"memory",
-         {{"manufacturer", text(r.memManufacturer)},
+         {{"arrayManufacturer", text(r.memManufacturer)},
+          {"errorCorrection", knownName(errorCorrectionName(r.memErrorCorrection))},
           {"osReportedBytes", bytes(r.totalPhysicalMemory, 1)},
           {"modulesTotalBytes", modulesTotal(modules)},
           {"maximumBytes", bytes(r.maxCapacity, 1024)},
           {"slotCount", number(r.memDevices)},
+          {"sockets", memorySockets(sockets)},
           {"modules", modules}}},
         {"lookupAddress", summary.lookupUrl},
+        {"lookupUrl", browserAddress(summary.lookupUrl)},
     };
     return facts.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }

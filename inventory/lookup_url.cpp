@@ -12,19 +12,10 @@ namespace {
 // Percent-encodes the bytes that would change the address's structure or are not plain ASCII;
 // everything else, spaces included, stays as it is for the retailer's server.
 std::string queryValue(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (char c : text) {
-        auto byte = static_cast<unsigned char>(c);
-        if (c == '%' || c == '&' || c == '#' || c == '+' || byte < 0x20 || byte >= 0x7F) {
-            out += '%';
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0xF];
-        } else {
-            out += c;
-        }
-    }
-    return out;
+    return percentEncoded(text, [](unsigned char byte) {
+        return byte == '%' || byte == '&' || byte == '#' || byte == '+' || byte < 0x20 ||
+               byte >= 0x7F;
+    });
 }
 
 // The bytes of an encoded text as a browser sends them: it escapes a space and a few other
@@ -76,6 +67,22 @@ const PropertyValue& lookupModel(const SysInventory& record) {
 }
 
 }  // namespace
+
+std::string percentEncoded(std::string_view text, bool (*encode)(unsigned char byte)) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if (encode(byte)) {
+            out += '%';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
 
 LookupUrl buildLookupUrl(const SysInventory& record, std::string_view host,
                          std::string_view maximumRam, std::string_view slots) {

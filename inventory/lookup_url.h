@@ -34,4 +34,7 @@ struct LookupUrl {
 LookupUrl buildLookupUrl(const SysInventory& record, std::string_view host,
                          std::string_view maximumRam, std::string_view slots);
 
+// The text with each byte for which encode holds written as "%" and its two upper-case hex digits.
+std::string percentEncoded(std::string_view text, bool (*encode)(unsigned char byte));
+
 }  // namespace quarvel

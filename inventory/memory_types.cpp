@@ -36,6 +36,12 @@ constexpr std::array<std::string_view, 24> kFormFactors{
     "QFP",     "TQFP",  "SOIC", "LCC",  "PLCC",   "BGA",   "FPBGA",       "LGA",
 };
 
+// The names of the error correction codes, from 0 up.
+constexpr std::array<std::string_view, 8> kErrorCorrections{
+    "", "Other", "Unknown", "None", "Parity", "Single-bit ECC", "Multi-bit ECC", "CRC",
+};
+constexpr std::int32_t kUnknownErrorCorrection = 2;
+
 template <typename Matches>
 const MemoryType* findType(Matches matches) {
     auto found = std::find_if(kMemoryTypes.begin(), kMemoryTypes.end(), matches);
@@ -68,6 +74,21 @@ std::optional<std::string_view> formFactorName(const PropertyValue& code) {
     const std::int32_t* n = code.integer();
     if (!n || *n <= 0 || static_cast<std::size_t>(*n) >= kFormFactors.size()) return std::nullopt;
     return kFormFactors[static_cast<std::size_t>(*n)];
+}
+
+std::optional<std::string_view> errorCorrectionName(const PropertyValue& code) {
+    const std::int32_t* n = code.integer();
+    if (!n || *n <= 0 || *n == kUnknownErrorCorrection ||
+        static_cast<std::size_t>(*n) >= kErrorCorrections.size()) {
+        return std::nullopt;
+    }
+    return kErrorCorrections[static_cast<std::size_t>(*n)];
+}
+
+std::optional<std::int32_t> errorCorrectionCodeNamed(std::string_view name) {
+    auto found = std::find(kErrorCorrections.begin() + 1, kErrorCorrections.end(), name);
+    if (found == kErrorCorrections.end()) return std::nullopt;
+    return static_cast<std::int32_t>(found - kErrorCorrections.begin());
 }
 
 }  // namespace quarvel

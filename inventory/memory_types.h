@@ -31,4 +31,11 @@ std::optional<std::string_view> memoryTypeName(const PropertyValue& smbiosCode,
 // 0 (unknown) or a code beyond the known ones.
 std::optional<std::string_view> formFactorName(const PropertyValue& code);
 
+// The name of a memory array's error correction, as SMBIOS and Win32_PhysicalMemoryArray
+// "MemoryErrorCorrection" number it: "None", "Parity", "Single-bit ECC", ... Nothing for 2
+// (unknown), 0 or a code beyond the known ones.
+std::optional<std::string_view> errorCorrectionName(const PropertyValue& code);
+// The code of such a name; nothing for a name no code has.
+std::optional<std::int32_t> errorCorrectionCodeNamed(std::string_view name);
+
 }  // namespace quarvel

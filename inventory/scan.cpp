@@ -21,18 +21,6 @@ constexpr double kBytesPerMegabyte = kUnit * kUnit;
 // non-volatile RAM and cache memory.
 constexpr std::array<double, 4> kOtherMemoryUses{4, 5, 6, 7};
 
-// Every value the scan takes from the management service passes here: a text's control and
-// invisible characters become spaces, so that no firmware or driver string can reshape what is
-// shown or copied; a text that shows nothing then is no value (null) everywhere.
-PropertyValue readProperty(const ManagementObject& object, std::string_view name) {
-    PropertyValue value = object.read(name);
-    const std::string* text = value.text();
-    if (!text) return value;
-    std::string shown = controlsAsSpaces(*text);
-    if (isBlank(shown)) return PropertyValue::null();
-    return shown;
-}
-
 // What the scan has gathered so far: the record, the module rows, and how many system memory
 // arrays have added their capacities and sockets to the record's.
 struct ScanState {
@@ -113,6 +101,7 @@ void readMemoryArray(const ManagementObject& object, ScanState& state) {
     state.record.memDevices =
         state.systemArrays == 0 ? sockets : addedCounts(state.record.memDevices, sockets);
     state.record.memManufacturer = readProperty(object, "manufacturer");
+    state.record.memErrorCorrection = readProperty(object, "MemoryErrorCorrection");
     ++state.systemArrays;
 }
 
@@ -127,7 +116,9 @@ void readMemoryModule(const ManagementObject& object, ScanState& state) {
                       readProperty(object, "BankLabel"),
                       readProperty(object, "Manufacturer"),
                       readProperty(object, "PartNumber"),
-                      readProperty(object, "ConfiguredClockSpeed")};
+                      readProperty(object, "ConfiguredClockSpeed"),
+                      readProperty(object, "DataWidth"),
+                      readProperty(object, "TotalWidth")};
     std::string size = valueText(divide(facts.capacity, kBytesPerMegabyte));
     std::string type = valueText(facts.memoryType);
     std::string speed = valueText(facts.speed);
@@ -141,11 +132,12 @@ void readMemoryModule(const ManagementObject& object, ScanState& state) {
     ++record.moduleCount;
 }
 
-// Keeps each processor's facts, as its steps copied them.
-void keepProcessor(const ManagementObject&, ScanState& state) {
+// Keeps each processor's facts, as its steps copied them, with its core and thread counts.
+void keepProcessor(const ManagementObject& object, ScanState& state) {
     const SysInventory& r = state.record;
-    state.record.processorFacts.push_back(
-        {r.cpuName, r.cpuManufacturer, r.cpuClock, r.cpuExtClock});
+    state.record.processorFacts.push_back({r.cpuName, r.cpuManufacturer, r.cpuClock, r.cpuExtClock,
+                                           readProperty(object, "NumberOfCores"),
+                                           readProperty(object, "NumberOfLogicalProcessors")});
 }
 
 using ObjectReader = void (*)(const ManagementObject&, ScanState&);
@@ -196,6 +188,15 @@ std::vector<MemoryModule> scanInventory(ManagementSource& source, SysInventory& 
         });
     }
     return modules;
+}
+
+PropertyValue readProperty(const ManagementObject& object, std::string_view name) {
+    PropertyValue value = object.read(name);
+    const std::string* text = value.text();
+    if (!text) return value;
+    std::string shown = controlsAsSpaces(*text);
+    if (isBlank(shown)) return PropertyValue::null();
+    return shown;
 }
 
 bool holdsSystemMemory(std::optional<double> use) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "inventory/management_source.h"
@@ -16,5 +17,10 @@ std::vector<MemoryModule> scanInventory(ManagementSource& source, SysInventory& 
 // every use but video, flash, non-volatile RAM and cache memory (4 to 7). An array that does not
 // state its use counts, so a machine whose one array says nothing still shows its memory.
 bool holdsSystemMemory(std::optional<double> use);
+
+// Every value the scan takes from the management service passes here: a text's control and
+// invisible characters become spaces, so that no firmware or driver string can reshape what is
+// shown or copied; a text that shows nothing then is no value (null) everywhere.
+PropertyValue readProperty(const ManagementObject& object, std::string_view name);
 
 }  // namespace quarvel

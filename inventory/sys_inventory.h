@@ -20,6 +20,8 @@ struct ModuleFacts {
     PropertyValue manufacturer;
     PropertyValue partNumber;
     PropertyValue configuredClockSpeed;
+    PropertyValue dataWidth;   // bits
+    PropertyValue totalWidth;  // bits, with those of error correction
 };
 
 // One processor's facts as the management service gave them.
@@ -28,6 +30,8 @@ struct ProcessorFacts {
     PropertyValue manufacturer;
     PropertyValue currentClockSpeed;  // MHz
     PropertyValue extClock;           // MHz
+    PropertyValue numberOfCores;
+    PropertyValue numberOfLogicalProcessors;
 };
 
 // The identity facts the placeholder rule may replace, as they were read.
@@ -50,6 +54,7 @@ struct SysInventory {
     PropertyValue maxCapacity;  // kilobytes, as read: maxGB comes from it
     PropertyValue memManufacturer;
     PropertyValue memDevices;
+    PropertyValue memErrorCorrection;  // the last system memory array's code
 
     // One entry per memory module, each ending in its separator.
     std::string capacityList;

@@ -123,7 +123,7 @@ MachineFacts readMachineFacts(const std::filesystem::path& root,
         if (auto record = readUpTo(root, "run/udev/data/+dmi:id", kUdevRecordLimit, facts)) {
             MachineFacts fromRecord;
             addUdevMemoryFacts(*record, fromRecord);
-            for (C c : {C::PhysicalMemoryArray, C::PhysicalMemory}) {
+            for (C c : {C::PhysicalMemoryArray, C::PhysicalMemory, C::MemorySocket}) {
                 if (facts.objects(c).empty()) facts.objects(c) = std::move(fromRecord.objects(c));
             }
             for (std::string& cut : fromRecord.cuts()) facts.noteCut(std::move(cut));

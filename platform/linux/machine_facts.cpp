@@ -22,6 +22,8 @@ constexpr std::array<ClassName, kManagementClassCount> kClassNames{{
     {"Win32_BIOS", ManagementClass::Bios, "BIOSes"},
     {"Win32_ComputerSystemProduct", ManagementClass::ComputerSystemProduct, "products"},
     {"Win32_BaseBoard", ManagementClass::Baseboard, "boards"},
+    {"Quarvel_MemorySocket", ManagementClass::MemorySocket, "memory devices"},
+    {"Quarvel_ProcessorSocket", ManagementClass::ProcessorSocket, "processors"},
 }};
 
 }  // namespace

@@ -22,8 +22,12 @@ enum class ManagementClass : std::size_t {
     Bios,
     ComputerSystemProduct,
     Baseboard,
+    // What Windows' service does not list, for quarvel-report --json: every memory socket of the
+    // firmware table, empty or not, and every processor socket, disabled ones included.
+    MemorySocket,
+    ProcessorSocket,
 };
-inline constexpr std::size_t kManagementClassCount = 7;
+inline constexpr std::size_t kManagementClassCount = 9;
 
 // Whether two ASCII names are the same, ignoring case ("Win32_BIOS", "win32_bios").
 bool sameIgnoringCase(std::string_view a, std::string_view b);

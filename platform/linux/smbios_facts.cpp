@@ -16,6 +16,11 @@ namespace {
 constexpr std::uint8_t kMemoryArray = 16;         // Physical Memory Array structure type
 constexpr std::uint8_t kCentralProcessor = 0x03;  // Processor, Processor Type
 constexpr std::uint8_t kSocketPopulated = 0x40;   // Processor, Status
+constexpr std::uint8_t kCpuStatus = 0x07;         // Processor, Status: the processor's state
+constexpr std::uint8_t kDisabledByUser = 2;       // in the firmware's setup
+constexpr std::uint8_t kDisabledByFirmware = 3;   // after a failed power-on self test
+constexpr std::uint8_t kUseWordCount = 0xFF;      // Processor, Core and Thread Count
+constexpr std::uint16_t kUnknownWidth = 0xFFFF;
 constexpr std::uint32_t kUseExtendedCapacity = 0x80000000;
 constexpr std::uint16_t kUnknownSize = 0xFFFF;
 constexpr std::uint16_t kUseExtendedSize = 0x7FFF;
@@ -46,6 +51,32 @@ PropertyValue megahertz(const SmbiosStructure& s, std::size_t offset) {
     auto mhz = s.word(offset);
     if (!mhz || *mhz == 0) return PropertyValue::null();
     return unsignedNumber(*mhz);
+}
+
+// A count that 0 leaves unknown.
+PropertyValue knownCount(std::optional<std::uint64_t> n) {
+    return n && *n != 0 ? unsignedNumber(*n) : PropertyValue::null();
+}
+
+// A processor's core or thread count: a byte, 0xFF for the word at wordOffset (SMBIOS 3.0).
+PropertyValue processorCount(const SmbiosStructure& s, std::size_t offset, std::size_t wordOffset) {
+    auto n = s.byte(offset);
+    if (n == kUseWordCount) return knownCount(s.word(wordOffset));
+    return knownCount(n);
+}
+
+PropertyValue coreCount(const SmbiosStructure& s, std::size_t offset) {
+    return processorCount(s, offset, 0x2A);
+}
+
+PropertyValue threadCount(const SmbiosStructure& s, std::size_t offset) {
+    return processorCount(s, offset, 0x2E);
+}
+
+PropertyValue width(const SmbiosStructure& s, std::size_t offset) {
+    auto bits = s.word(offset);
+    if (!bits || *bits == kUnknownWidth) return PropertyValue::null();
+    return unsignedNumber(*bits);
 }
 
 PropertyValue none(const SmbiosStructure&, std::size_t) {
@@ -137,9 +168,7 @@ bool any(const SmbiosStructure&, const ArrayUses&) {
 // An installed module of system memory: its array's use names no other kind of memory. A module
 // whose array handle leads to no array is taken for system memory: real firmware ships tables with
 // such dangling handles.
-bool isInstalledSystemModule(const SmbiosStructure& s, const ArrayUses& arrayUses) {
-    constexpr std::size_t kSize = 0x0C;
-    if (!s.word(kSize) || moduleBytes(s, kSize) == 0u) return false;  // 0 bytes: an empty socket
+bool isSystemMemorySocket(const SmbiosStructure& s, const ArrayUses& arrayUses) {
     auto arrayHandle = s.word(0x04);
     if (!arrayHandle) return true;
     auto array = arrayUses.find(*arrayHandle);
@@ -148,9 +177,43 @@ bool isInstalledSystemModule(const SmbiosStructure& s, const ArrayUses& arrayUse
     return holdsSystemMemory(use ? std::optional<double>(*use) : std::nullopt);
 }
 
-bool isPopulatedCentralProcessor(const SmbiosStructure& s, const ArrayUses&) {
+constexpr std::size_t kModuleSize = 0x0C;
+
+// Whether a memory device holds a module: a size of 0 bytes is an empty socket.
+bool holdsModule(const SmbiosStructure& s) {
+    return s.word(kModuleSize) && moduleBytes(s, kModuleSize) != 0u;
+}
+
+bool isInstalledSystemModule(const SmbiosStructure& s, const ArrayUses& arrayUses) {
+    return holdsModule(s) && isSystemMemorySocket(s, arrayUses);
+}
+
+PropertyValue installed(const SmbiosStructure& s, std::size_t) {
+    return holdsModule(s) ? 1 : 0;
+}
+
+bool isCentralProcessorSocket(const SmbiosStructure& s, const ArrayUses&) {
+    return s.byte(0x05) == kCentralProcessor;
+}
+
+PropertyValue populated(const SmbiosStructure& s, std::size_t offset) {
+    auto status = s.byte(offset);
+    if (!status) return PropertyValue::null();
+    return (*status & kSocketPopulated) ? 1 : 0;
+}
+
+PropertyValue cpuStatus(const SmbiosStructure& s, std::size_t offset) {
+    auto status = s.byte(offset);
+    if (!status) return PropertyValue::null();
+    return static_cast<std::int32_t>(*status & kCpuStatus);
+}
+
+// A processor Windows lists: one in a populated socket that the firmware did not disable.
+bool isEnabledCentralProcessor(const SmbiosStructure& s, const ArrayUses&) {
     auto status = s.byte(0x18);
-    return s.byte(0x05) == kCentralProcessor && status && (*status & kSocketPopulated);
+    if (s.byte(0x05) != kCentralProcessor || !status || !(*status & kSocketPopulated)) return false;
+    const std::uint8_t state = *status & kCpuStatus;
+    return state != kDisabledByUser && state != kDisabledByFirmware;
 }
 
 struct ClassRule {
@@ -172,7 +235,8 @@ const std::vector<ClassRule>& classRules() {
          {{"MaxCapacity", 0x07, arrayCapacity},
           {"Manufacturer", 0, none},
           {"MemoryDevices", 0x0D, count},
-          {"Use", 0x05, code}}},
+          {"Use", 0x05, code},
+          {"MemoryErrorCorrection", 0x06, code}}},
         {C::PhysicalMemory,
          17,
          false,
@@ -186,15 +250,19 @@ const std::vector<ClassRule>& classRules() {
           {"BankLabel", 0x11, text},
           {"Manufacturer", 0x17, text},
           {"PartNumber", 0x1A, text},
-          {"ConfiguredClockSpeed", 0x20, configuredSpeed}}},
+          {"ConfiguredClockSpeed", 0x20, configuredSpeed},
+          {"DataWidth", 0x0A, width},
+          {"TotalWidth", 0x08, width}}},
         {C::Processor,
          4,
          false,
-         isPopulatedCentralProcessor,
+         isEnabledCentralProcessor,
          {{"Name", 0x10, text},
           {"Manufacturer", 0x07, text},
           {"CurrentClockSpeed", 0x16, megahertz},
-          {"ExtClock", 0x12, megahertz}}},
+          {"ExtClock", 0x12, megahertz},
+          {"NumberOfCores", 0x23, coreCount},
+          {"NumberOfLogicalProcessors", 0x25, threadCount}}},
         {C::Bios, 0, true, any, {{"Manufacturer", 0x04, text}, {"SMBIOSBIOSVersion", 0x05, text}}},
         {C::ComputerSystemProduct,
          1,
@@ -202,6 +270,18 @@ const std::vector<ClassRule>& classRules() {
          any,
          {{"IdentifyingNumber", 0x07, text}, {"Version", 0x06, text}}},
         {C::Baseboard, 2, false, any, {{"Manufacturer", 0x04, text}, {"Product", 0x05, text}}},
+        {C::MemorySocket,
+         17,
+         false,
+         isSystemMemorySocket,
+         {{"DeviceLocator", 0x10, text}, {"BankLabel", 0x11, text}, {"Installed", 0, installed}}},
+        {C::ProcessorSocket,
+         4,
+         false,
+         isCentralProcessorSocket,
+         {{"SocketDesignation", 0x04, text},
+          {"Populated", 0x18, populated},
+          {"CpuStatus", 0x18, cpuStatus}}},
     };
     return rules;
 }

@@ -92,6 +92,26 @@ void addArray(const Attributes& array, const std::map<std::uint64_t, Attributes>
     object.set("MemoryDevices", devices.empty()
                                     ? PropertyValue::null()
                                     : unsignedNumber(static_cast<std::uint64_t>(slots)));
+    // systemd leaves out an error correction of "None".
+    auto name = array.find("EC_TYPE");
+    auto errorCorrection = errorCorrectionCodeNamed(name == array.end() ? "None" : name->second);
+    object.set("MemoryErrorCorrection",
+               errorCorrection ? PropertyValue(*errorCorrection) : PropertyValue::null());
+}
+
+PropertyValue widthOf(const Attributes& module, std::string_view name) {
+    auto bits = numberOf(module, name);
+    return bits ? unsignedNumber(*bits) : PropertyValue::null();
+}
+
+// Every memory socket, empty or not; a size of 0 is an empty one.
+void addSocket(const Attributes& device, MachineFacts& facts) {
+    if (isNonVolatile(device)) return;
+    auto size = numberOf(device, "SIZE");
+    FactObject& object = facts.objects(ManagementClass::MemorySocket).emplace_back();
+    object.set("DeviceLocator", textOf(device, "LOCATOR"));
+    object.set("BankLabel", textOf(device, "BANK_LOCATOR"));
+    object.set("Installed", size && *size != 0 ? 1 : 0);
 }
 
 void addModule(const Attributes& module, MachineFacts& facts) {
@@ -120,6 +140,8 @@ void addModule(const Attributes& module, MachineFacts& facts) {
     object.set("Manufacturer", textOf(module, "MANUFACTURER"));
     object.set("PartNumber", textOf(module, "PART_NUMBER"));
     object.set("ConfiguredClockSpeed", speedOf(module, "CONFIGURED_SPEED_MTS"));
+    object.set("DataWidth", widthOf(module, "DATA_WIDTH"));
+    object.set("TotalWidth", widthOf(module, "TOTAL_WIDTH"));
 }
 
 // The attributes of a device entry, made at its first key; none once the record has given
@@ -162,6 +184,7 @@ void addUdevMemoryFacts(std::string_view record, MachineFacts& facts) {
     });
     if (!array.empty()) addArray(array, modules, facts);
     for (const auto& [number, module] : modules) addModule(module, facts);
+    for (const auto& [number, device] : modules) addSocket(device, facts);
 }
 
 }  // namespace quarvel::linux_os

@@ -95,14 +95,17 @@ nlohmann::json moduleAsDmidecodeTellsIt(const testing::DecodedStructure& device,
         auto found = device.fields.find(key);
         return found == device.fields.end() ? std::string() : found->second;
     };
+    // A text trimmed; null where it is blank or one of the placeholders these dumps hold.
     auto trimmed = [&](const char* key) -> nlohmann::json {
         std::string text = said(key);
         const std::size_t begin = text.find_first_not_of(' ');
-        if (text == "Not Specified" || begin == std::string::npos) return nullptr;
-        return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
+        if (begin == std::string::npos) return nullptr;
+        text = text.substr(begin, text.find_last_not_of(' ') - begin + 1);
+        if (text == "Not Specified" || text == "Undefined" || text == "Unknown") return nullptr;
+        return text;
     };
     auto speed = [&](const char* key) -> nlohmann::json {
-        std::string text = said(key);  // "2400 MT/s", "Unknown"
+        std::string text = said(key);  // "2400 MT/s", "64 bits", "Unknown"
         if (text.empty() || text[0] < '1' || text[0] > '9') return nullptr;
         return std::stoull(text);
     };
@@ -114,18 +117,19 @@ nlohmann::json moduleAsDmidecodeTellsIt(const testing::DecodedStructure& device,
         if (form == none) formFactor = nullptr;
     }
     nlohmann::json module = {
-        {"slot", nullptr},
+        {"slot", trimmed("Locator")},
         {"bank", trimmed("Bank Locator")},
         {"sizeBytes", nullptr},
         {"type", said("Type") == "Unknown" ? nlohmann::json() : nlohmann::json(said("Type"))},
         {"typeCode", nullptr},
         {"formFactor", formFactor},
-        {"speedMHz", speed("Speed")},
-        {"configuredSpeedMHz", speed("Configured Memory Speed")},
+        {"speedMTps", speed("Speed")},
+        {"configuredSpeedMTps", speed("Configured Memory Speed")},
+        {"dataWidthBits", speed("Data Width")},
+        {"totalWidthBits", speed("Total Width")},
         {"manufacturer", trimmed("Manufacturer")},
         {"partNumber", trimmed("Part Number")}};
     for (const auto& [name, value] : expected) {
-        if (name == "DeviceLocator" && value.text()) module["slot"] = *value.text();
         if (name == "Capacity" && value.text()) module["sizeBytes"] = std::stoull(*value.text());
         if (name == "MemoryType" && value.integer()) module["typeCode"] = *value.integer();
     }
@@ -171,10 +175,39 @@ TEST_P(ReportOfDump, JsonNamesTheModulesDmidecodeFinds) {
     const std::size_t address = text.rfind("\r\nhttp://") + 2;
     EXPECT_EQ(facts["lookupAddress"], text.substr(address, text.size() - address - 2));
 
+    // Every memory socket, empty ones included; every processor socket, and as processors only
+    // those the firmware did not disable (VMWare.bin: 128 sockets, 126 "Disabled By BIOS").
+    nlohmann::json sockets = nlohmann::json::array();
+    std::uint64_t processorSockets = 0, populated = 0, disabled = 0;
+    for (const auto& s : account) {
+        const auto said = [&](const char* key) {
+            auto found = s.fields.find(key);
+            return found == s.fields.end() ? std::string() : found->second;
+        };
+        if (s.type == 17) {
+            nlohmann::json socket = moduleAsDmidecodeTellsIt(s, {});
+            sockets.push_back({{"slot", socket["slot"]},
+                               {"bank", socket["bank"]},
+                               {"installed", said("Size") != "No Module Installed"}});
+        }
+        if (s.type == 4 && said("Type") == "Central Processor") {
+            ++processorSockets;
+            populated += said("Status").starts_with("Populated");
+            disabled += said("Status").find("Disabled") != std::string::npos;
+        }
+    }
+    EXPECT_EQ(facts["memory"]["sockets"], sockets);
+    EXPECT_EQ(facts["processorSockets"], nlohmann::json({{"count", processorSockets},
+                                                         {"populated", populated},
+                                                         {"populatedButDisabled", disabled}}));
+    EXPECT_EQ(facts["processors"].size(), populated - disabled);
+
     CapturedRoot udev;
     udev.write("run/udev/data/+dmi:id", testing::udevRecordOf(dump));
     udev.write("proc/cpuinfo", testing::cpuinfoOf(account));
-    EXPECT_EQ(jsonOfTree(udev)["memory"]["modules"], modules);
+    const nlohmann::json fromUdev = jsonOfTree(udev);
+    EXPECT_EQ(fromUdev["memory"]["modules"], modules);
+    EXPECT_EQ(fromUdev["memory"]["sockets"], sockets);
 }
 
 // The Lenovo laptop as Windows Management Instrumentation describes it on Windows 10, and on
@@ -191,16 +224,21 @@ ScriptedManagementSource lenovoOnWindows(bool windows10) {
          {Module{"8589934592", "ChannelA-DIMM0", "BANK 0", "SK Hynix", "HMAA51S6AMR6N-UH    "},
           Module{"17179869184", "ChannelB-DIMM0", "BANK 2", "Samsung", "M471A2K43CB1-CRC    "}}) {
         ScriptedManagementSource::Properties module{
-            {"Capacity", m.size},      {"MemoryType", 0},     {"Speed", 2400},
-            {"DeviceLocator", m.slot}, {"FormFactor", 12},    {"BankLabel", m.bank},
-            {"Manufacturer", m.maker}, {"PartNumber", m.part}};
+            {"Capacity", m.size},      {"MemoryType", 0},      {"Speed", 2400},
+            {"DeviceLocator", m.slot}, {"FormFactor", 12},     {"BankLabel", m.bank},
+            {"Manufacturer", m.maker}, {"PartNumber", m.part}, {"DataWidth", 64},
+            {"TotalWidth", 64}};
         if (windows10) {
             module.emplace_back("SMBIOSMemoryType", 26);
             module.emplace_back("ConfiguredClockSpeed", 2400);
         }
         source.add("Win32_PhysicalMemory", module);
     }
-    source.add("Win32_Processor", {{"Name", "Intel(R) Core(TM) i7-8650U CPU @ 1.90GHz"}});
+    source.add("Win32_PhysicalMemoryArray",
+               {{"MaxCapacity", 33554432}, {"MemoryDevices", 2}, {"MemoryErrorCorrection", 3}});
+    source.add("Win32_Processor", {{"Name", "Intel(R) Core(TM) i7-8650U CPU @ 1.90GHz"},
+                                   {"NumberOfCores", 4},
+                                   {"NumberOfLogicalProcessors", 8}});
     source.add("Win32_ComputerSystemProduct",
                {{"IdentifyingNumber", "PC131TBF"}, {"Version", "ThinkPad T480s"}});
     return source;
@@ -236,14 +274,24 @@ TEST(QuarvelReportJson, EachNewFactFromEachSource) {
     };
     const json none;
     const Row rows[] = {
-        {"/schemaVersion", 1, 1, 1, 1},
+        {"/schemaVersion", 2, 2, 2, 2},
         {"/memory/modules/1/bank", "BANK 2", "BANK 2", "BANK 2", "BANK 2"},
         {"/memory/modules/1/type", "DDR4", "DDR4", "DDR4", none},
         {"/memory/modules/1/formFactor", "SODIMM", "SODIMM", "SODIMM", "SODIMM"},
         {"/memory/modules/1/manufacturer", "Samsung", "Samsung", "Samsung", "Samsung"},
         {"/memory/modules/1/partNumber", "M471A2K43CB1-CRC", "M471A2K43CB1-CRC", "M471A2K43CB1-CRC",
          "M471A2K43CB1-CRC"},
-        {"/memory/modules/1/configuredSpeedMHz", 2400, 2400, 2400, none},
+        {"/memory/modules/1/configuredSpeedMTps", 2400, 2400, 2400, none},
+        {"/memory/modules/1/speedMTps", 2400, 2400, 2400, 2400},
+        {"/memory/modules/1/dataWidthBits", 64, 64, 64, 64},
+        {"/memory/modules/1/totalWidthBits", 64, 64, 64, 64},
+        {"/memory/errorCorrection", "None", "None", "None", "None"},
+        {"/memory/sockets/1/slot", "ChannelB-DIMM0", "ChannelB-DIMM0", none, none},
+        {"/memory/sockets/1/installed", true, true, none, none},
+        {"/processor/coreCount", 4, none, 4, 4},
+        {"/processor/threadCount", 8, none, 8, 8},
+        {"/processorSockets/count", 1, none, none, none},
+        {"/processorSockets/populatedButDisabled", 0, none, none, none},
         {"/memory/modules/0/bank", "BANK 0", "BANK 0", "BANK 0", "BANK 0"},
         {"/memory/modules/0/partNumber", "HMAA51S6AMR6N-UH", "HMAA51S6AMR6N-UH", "HMAA51S6AMR6N-UH",
          "HMAA51S6AMR6N-UH"},
@@ -260,8 +308,11 @@ TEST(QuarvelReportJson, EachNewFactFromEachSource) {
         const json* wanted[] = {&row.table, &row.udev, &row.windows10, &row.windows7};
         for (std::size_t i = 0; i < std::size(sources); ++i) {
             const json::json_pointer fact(row.fact);
-            ASSERT_TRUE(sources[i].contains(fact)) << row.fact << " from the " << names[i];
-            EXPECT_EQ(sources[i][fact], *wanted[i]) << row.fact << " from the " << names[i];
+            // A fact within a list the source does not give is null with the list.
+            const json::json_pointer known =
+                sources[i].contains(fact) ? fact : fact.parent_pointer().parent_pointer();
+            ASSERT_TRUE(sources[i].contains(known)) << row.fact << " from the " << names[i];
+            EXPECT_EQ(sources[i][known], *wanted[i]) << row.fact << " from the " << names[i];
         }
     }
     for (std::size_t i = 0; i < std::size(sources); ++i) {
@@ -289,6 +340,23 @@ TEST(QuarvelReport, LegacyFirmwareBytesReadAsWindowsReadsThem) {
     EXPECT_EQ(system["asRead"]["identifyingNumber"], "PC131 BF");
 }
 
+// Sizes past 2^53 bytes stay exact to the byte, up to 2^64 - 1; the report shows them in megabytes.
+TEST(QuarvelReportJson, SizesAreExactToTheByte) {
+    CapturedRoot root;
+    root.write("run/udev/data/+dmi:id",
+               "E:MEMORY_DEVICE_0_SIZE=9007199254740993\n"
+               "E:MEMORY_DEVICE_0_LOCATOR=DIMM 0\n"
+               "E:MEMORY_DEVICE_1_SIZE=18446744073709551615\n"
+               "E:MEMORY_DEVICE_1_LOCATOR=DIMM 1\n");
+    const nlohmann::json memory = jsonOfTree(root)["memory"];
+    EXPECT_EQ(memory["modules"][0]["sizeBytes"], 9007199254740993ull);
+    EXPECT_EQ(memory["modules"][1]["sizeBytes"], 18446744073709551615ull);
+    EXPECT_EQ(memory["modulesTotalBytes"], nullptr) << "past 2^64 - 1";
+    Outcome report = runReport("--root '" + root.path().string() + "'");
+    EXPECT_NE(report.out.find("\r\nSlots: DIMM 0,DIMM 1,\r\n"), std::string::npos) << report.out;
+    EXPECT_NE(report.out.find("8589934592 MB,17592186044416 MB,"), std::string::npos) << report.out;
+}
+
 // Invisible characters read as spaces in the report, the JSON and the address alike, and a value
 // that shows nothing is no value: tag characters after "Dell", a soft hyphen and a variation
 // selector in the model, a version of one Hangul filler, a board of zero-width spaces.
@@ -309,7 +377,7 @@ TEST(QuarvelReport, InvisibleCharactersAreSpacesEverywhere) {
         EXPECT_NE(report.out.find(line), std::string::npos) << line << " in\n" << report.out;
     }
     const nlohmann::json json = jsonOfTree(root);
-    EXPECT_EQ(json["system"]["manufacturer"], "Dell   ");
+    EXPECT_EQ(json["system"]["manufacturer"], "Dell") << "trimmed";
     EXPECT_EQ(json["system"]["asRead"]["manufacturer"], "Dell");
     EXPECT_EQ(json["system"]["asRead"]["model"], "Sys tem Product Name");
     EXPECT_EQ(json["system"]["version"], nullptr);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,9 @@ using testing::ScriptedManagementSource;
 using Properties = ScriptedManagementSource::Properties;
 
 // The JSON of a scan, read back; the test fails if it is not valid JSON or breaks the schema.
-json jsonOf(ScriptedManagementSource source) {
+json jsonOf(ScriptedManagementSource source, const std::optional<SocketFacts>& sockets = {}) {
     InventorySummary summary = summarizeInventory(source, "shop.test");
-    std::string text = reportJson(summary);
+    std::string text = reportJson(summary, sockets);
     EXPECT_TRUE(text.ends_with("}\n"));
     EXPECT_TRUE(json::accept(text)) << text;
 #ifdef QUARVEL_CHECKS_REPORT_SCHEMA
@@ -44,7 +45,9 @@ TEST(ReportJson, TheTypicalMachine) {
     const json processor = {{"name", "Acme Processor 800"},
                             {"manufacturer", "GenuineAcme"},
                             {"speedMHz", 800},
-                            {"fsbMHz", 200}};
+                            {"fsbMHz", 200},
+                            {"coreCount", nullptr},
+                            {"threadCount", nullptr}};
     auto module = [](const char* slot, const char* bank) {
         return json{{"slot", slot},
                     {"bank", bank},
@@ -52,13 +55,15 @@ TEST(ReportJson, TheTypicalMachine) {
                     {"type", "DDR2"},
                     {"typeCode", 21},
                     {"formFactor", "DIMM"},
-                    {"speedMHz", 667},
-                    {"configuredSpeedMHz", 533},
+                    {"speedMTps", 667},
+                    {"configuredSpeedMTps", 533},
+                    {"dataWidthBits", nullptr},
+                    {"totalWidthBits", nullptr},
                     {"manufacturer", "Acme Memory"},
                     {"partNumber", "AM512-667"}};
     };
     const json expected = {
-        {"schemaVersion", 1},
+        {"schemaVersion", 2},
         {"system",
          {{"manufacturer", "Acme"},
           {"model", "X100"},
@@ -74,27 +79,32 @@ TEST(ReportJson, TheTypicalMachine) {
         {"bios", {{"manufacturer", "Acme BIOS Ltd"}, {"version", "1.02"}}},
         {"processor", processor},
         {"processors", {processor}},
+        {"processorSockets",
+         {{"count", nullptr}, {"populated", nullptr}, {"populatedButDisabled", nullptr}}},
         {"memory",
-         {{"manufacturer", "Acme Memory Co"},
+         {{"arrayManufacturer", "Acme Memory Co"},
+          {"errorCorrection", nullptr},
           {"osReportedBytes", 1073741824},
           {"modulesTotalBytes", 1073741824},
           {"maximumBytes", 4294967296},
           {"slotCount", 4},
+          {"sockets", nullptr},
           {"modules", {module("DIMM0", "BANK 0"), module("DIMM2", "BANK 1")}}}},
         {"lookupAddress", address},
+        {"lookupUrl", browserAddress(address)},
     };
     EXPECT_EQ(jsonOf(testing::typicalMachine()), expected);
 
     auto again = testing::typicalMachine();
     EXPECT_TRUE(reportJson(summarizeInventory(again, "shop.test"))
-                    .starts_with("{\n  \"schemaVersion\": 1,\n  \"system\": {\n    "
+                    .starts_with("{\n  \"schemaVersion\": 2,\n  \"system\": {\n    "
                                  "\"manufacturer\": \"Acme\",\n"))
         << "sections and keys in the documented order, indented by two";
 }
 
 TEST(ReportJson, WhatTheMachineDoesNotGiveIsNull) {
     json facts = jsonOf(ScriptedManagementSource());
-    for (const char* section : {"system", "board", "bios", "processor"}) {
+    for (const char* section : {"system", "board", "bios", "processor", "processorSockets"}) {
         for (const auto& [key, value] : facts[section].items()) {
             if (key != "asRead") {
                 EXPECT_TRUE(value.is_null()) << section << "." << key;
@@ -105,11 +115,13 @@ TEST(ReportJson, WhatTheMachineDoesNotGiveIsNull) {
         EXPECT_TRUE(value.is_null()) << "system.asRead." << key;
     }
     EXPECT_EQ(facts["processors"], json::array());
-    EXPECT_EQ(facts["memory"], json({{"manufacturer", nullptr},
+    EXPECT_EQ(facts["memory"], json({{"arrayManufacturer", nullptr},
+                                     {"errorCorrection", nullptr},
                                      {"osReportedBytes", nullptr},
                                      {"modulesTotalBytes", nullptr},
                                      {"maximumBytes", nullptr},
                                      {"slotCount", nullptr},
+                                     {"sockets", nullptr},
                                      {"modules", json::array()}}));
     EXPECT_TRUE(facts["lookupAddress"].is_string());
 
@@ -171,12 +183,48 @@ TEST(ReportJson, EveryNumberIsAWholeNumberOrNull) {
     EXPECT_EQ(memory["modulesTotalBytes"], 34359738368 + 1611137024);
 }
 
+// Sizes come out exact to the last byte up to 2^64 - 1, as text reads them (WMI's 64-bit numbers,
+// the Linux source's sizes), not through a double; a total past 2^64 - 1 is null. The arrays'
+// capacities, which the scan adds up as reals, are exact to 2^53 kilobytes.
+TEST(ReportJson, BigSizesAreExact) {
+    ScriptedManagementSource source;
+    source.add("Win32_ComputerSystem", {{"TotalPhysicalMemory", "9007199254740993"}})
+        .add("Win32_PhysicalMemory", {{"Capacity", "9007199254740993"}})
+        .add("Win32_PhysicalMemory", {{"Capacity", "18446744073709551615"}});
+    json memory = jsonOf(source)["memory"];
+    EXPECT_EQ(memory["osReportedBytes"], 9007199254740993ull);
+    EXPECT_EQ(memory["modules"][0]["sizeBytes"], 9007199254740993ull);
+    EXPECT_EQ(memory["modules"][1]["sizeBytes"], 18446744073709551615ull);
+    EXPECT_EQ(memory["modulesTotalBytes"], nullptr) << "the sum is past 2^64 - 1";
+
+    ScriptedManagementSource fits;
+    fits.add("Win32_PhysicalMemory", {{"Capacity", "9007199254740993"}})
+        .add("Win32_PhysicalMemory", {{"Capacity", "9007199254740993"}});
+    EXPECT_EQ(jsonOf(fits)["memory"]["modulesTotalBytes"], 18014398509481986ull);
+
+    struct Case {
+        PropertyValue maxCapacity;  // kilobytes
+        json maximumBytes;
+    };
+    const std::vector<Case> cases{
+        {"9007199254740992", 9223372036854775808ull},  // 2^53 kilobytes
+        {"18014398509481984", nullptr},                // 2^64 bytes
+        {1.5, 1536},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(valueText(c.maxCapacity));
+        ScriptedManagementSource array;
+        array.add("Win32_PhysicalMemoryArray", {{"MaxCapacity", c.maxCapacity}});
+        EXPECT_EQ(jsonOf(array)["memory"]["maximumBytes"], c.maximumBytes);
+    }
+}
+
 // Windows gives a module's speed as 0 where it does not know it; the Linux source gives none.
 TEST(ReportJson, AModuleSpeedOfZeroIsNotKnown) {
     json module = moduleOf({{"Speed", 0}, {"ConfiguredClockSpeed", "0"}});
-    EXPECT_TRUE(module["speedMHz"].is_null());
-    EXPECT_TRUE(module["configuredSpeedMHz"].is_null());
-    EXPECT_EQ(moduleOf({{"Speed", "fast"}, {"ConfiguredClockSpeed", 2.5}})["speedMHz"], nullptr);
+    EXPECT_TRUE(module["speedMTps"].is_null());
+    EXPECT_TRUE(module["configuredSpeedMTps"].is_null());
+    EXPECT_EQ(moduleOf({{"Speed", "fast"}, {"ConfiguredClockSpeed", 2.5}})["speedMTps"], nullptr);
 }
 
 // The type comes from the firmware's code, and from Windows' older code where a Windows before 10
@@ -218,12 +266,57 @@ TEST(ReportJson, ModuleTextsTrimmed) {
                             {"BankLabel", "  P0 CHANNEL B"},
                             {"Manufacturer", "Micron            "},
                             {"PartNumber", "                  "}});
-    EXPECT_EQ(module["slot"], "DIMM 0 ") << "as the report's Slots line has it";
+    EXPECT_EQ(module["slot"], "DIMM 0");
     EXPECT_EQ(module["bank"], "P0 CHANNEL B");
     EXPECT_EQ(module["manufacturer"], "Micron");
     EXPECT_EQ(module["partNumber"], nullptr);
     EXPECT_EQ(moduleOf({{"PartNumber", "Part\tNo\x01"}})["partNumber"], "Part No")
         << "control characters are spaces first";
+    EXPECT_EQ(moduleOf({{"PartNumber", "\xe2\x80\x8ePart\n"}})["partNumber"], "Part")
+        << "an invisible mark and a line feed at the ends are trimmed with the blanks";
+}
+
+// A text that says nothing of the machine is null wherever it stands, in any case of letters;
+// the system's identity facts keep what was read in asRead.
+TEST(ReportJson, PlaceholdersAreNull) {
+    const std::vector<std::pair<const char*, json>> placeholders{
+        {"Not Available", "Not Available"},
+        {"Default string", "Default string"},
+        {"To be filled by O.E.M.", "To be filled by O.E.M."},
+        {"TO BE FILLED BY O.E.M.", "TO BE FILLED BY O.E.M."},
+        {"To Be Filled By OEM", "To Be Filled By OEM"},
+        {"None", "None"},
+        {"Undefined", "Undefined"},
+        {"Unknown", "Unknown"},
+        {"Not Specified", "Not Specified"},
+        {"N/A", "N/A"},
+        {" O.E.M. ", "O.E.M."},
+        {"  ", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& [placeholder, asRead] : placeholders) {
+        SCOPED_TRACE(placeholder);
+        ScriptedManagementSource source;
+        source.add("Win32_ComputerSystemProduct", {{"Version", placeholder}})
+            .add("Win32_BaseBoard", {{"Manufacturer", placeholder}, {"Product", placeholder}})
+            .add("Win32_BIOS", {{"Manufacturer", placeholder}})
+            .add("Win32_PhysicalMemoryArray", {{"Manufacturer", placeholder}})
+            .add("Win32_PhysicalMemory", {{"Manufacturer", placeholder},
+                                          {"PartNumber", placeholder},
+                                          {"BankLabel", placeholder}});
+        json facts = jsonOf(source);
+        for (const char* fact :
+             {"/system/version", "/board/manufacturer", "/board/model", "/bios/manufacturer",
+              "/memory/arrayManufacturer", "/memory/modules/0/manufacturer",
+              "/memory/modules/0/partNumber", "/memory/modules/0/bank"}) {
+            EXPECT_EQ(facts[json::json_pointer(fact)], nullptr) << fact;
+        }
+        EXPECT_EQ(facts["system"]["asRead"]["version"], asRead);
+    }
+    for (const char* text : {"Nonesuch Ltd", "Unknown Systems", "0", "Default"}) {
+        EXPECT_EQ(moduleOf({{"Manufacturer", text}})["manufacturer"], text)
+            << "a text that only holds a placeholder's words is a name";
+    }
 }
 
 // A script gets each identity fact as the machine gave it, where the window shows "Not Available".
@@ -233,10 +326,10 @@ TEST(ReportJson, IdentityFactsAsReadBesideTheShownOnes) {
                {{"Manufacturer", "  Acme Systems  "}, {"Model", "System Product Name"}});
     source.add("Win32_ComputerSystemProduct", {{"IdentifyingNumber", "SN 1 "}, {"Version", "   "}});
     json system = jsonOf(source)["system"];
-    EXPECT_EQ(system["manufacturer"], "Not Available");
-    EXPECT_EQ(system["model"], "Not Available");
-    EXPECT_EQ(system["identifyingNumber"], "SN 1 ");
-    EXPECT_EQ(system["version"], nullptr) << "a text that shows nothing is no value";
+    EXPECT_EQ(system["manufacturer"], nullptr) << "the window's \"Not Available\"";
+    EXPECT_EQ(system["model"], nullptr);
+    EXPECT_EQ(system["identifyingNumber"], "SN 1");
+    EXPECT_EQ(system["version"], nullptr);
     EXPECT_EQ(system["asRead"], json({{"manufacturer", "Acme Systems"},
                                       {"model", "System Product Name"},
                                       {"version", nullptr},
@@ -246,18 +339,99 @@ TEST(ReportJson, IdentityFactsAsReadBesideTheShownOnes) {
 // Every processor, in the service's order; "processor" is the one the window shows, the last.
 TEST(ReportJson, EveryProcessor) {
     ScriptedManagementSource source;
-    source.add("Win32_Processor", {{"Name", "CPU 1"}, {"CurrentClockSpeed", 1800}})
-        .add("Win32_Processor", {{"Name", "CPU 2"}, {"ExtClock", 100}});
+    source
+        .add("Win32_Processor",
+             {{"Name", "CPU 1"}, {"CurrentClockSpeed", 1800}, {"NumberOfCores", 8}})
+        .add("Win32_Processor",
+             {{"Name", "CPU 2"}, {"ExtClock", 100}, {"NumberOfLogicalProcessors", 16}});
     json facts = jsonOf(source);
     EXPECT_EQ(facts["processors"], json({{{"name", "CPU 1"},
                                           {"manufacturer", nullptr},
                                           {"speedMHz", 1800},
-                                          {"fsbMHz", nullptr}},
+                                          {"fsbMHz", nullptr},
+                                          {"coreCount", 8},
+                                          {"threadCount", nullptr}},
                                          {{"name", "CPU 2"},
                                           {"manufacturer", nullptr},
                                           {"speedMHz", nullptr},
-                                          {"fsbMHz", 100}}}));
+                                          {"fsbMHz", 100},
+                                          {"coreCount", nullptr},
+                                          {"threadCount", 16}}}));
     EXPECT_EQ(facts["processor"], facts["processors"][1]);
+}
+
+// The memory's error correction and each module's widths, as Win32_PhysicalMemoryArray and
+// Win32_PhysicalMemory number them; what names nothing is null.
+TEST(ReportJson, ErrorCorrectionAndWidths) {
+    const PropertyValue none = PropertyValue::null();
+    const std::vector<std::pair<PropertyValue, json>> corrections{
+        {3, "None"},  {4, "Parity"}, {5, "Single-bit ECC"}, {6, "Multi-bit ECC"},
+        {7, "CRC"},   {1, "Other"},  {2, nullptr},          {0, nullptr},
+        {8, nullptr}, {-1, nullptr}, {"6", nullptr},        {none, nullptr},
+    };
+    for (const auto& [code, name] : corrections) {
+        ScriptedManagementSource source;
+        source.add("Win32_PhysicalMemoryArray", {{"MemoryErrorCorrection", code}});
+        EXPECT_EQ(jsonOf(source)["memory"]["errorCorrection"], name) << valueText(code);
+    }
+    ScriptedManagementSource twoArrays;
+    twoArrays.add("Win32_PhysicalMemoryArray", {{"MemoryErrorCorrection", 6}})
+        .add("Win32_PhysicalMemoryArray", {{"MemoryErrorCorrection", 6}, {"Use", 5}});
+    EXPECT_EQ(jsonOf(twoArrays)["memory"]["errorCorrection"], "Multi-bit ECC")
+        << "an array of flash memory is not the machine's memory";
+
+    json module = moduleOf({{"DataWidth", 64}, {"TotalWidth", 72}});
+    EXPECT_EQ(module["dataWidthBits"], 64);
+    EXPECT_EQ(module["totalWidthBits"], 72);
+}
+
+// The sockets, where the source lists them: every memory socket, empty or not, and how many
+// processor sockets hold a processor the firmware disabled.
+TEST(ReportJson, Sockets) {
+    SocketFacts sockets;
+    sockets.memory = {{"DIMM A1 ", "P0 CHANNEL A", 1},
+                      {"DIMM A2", "P0 CHANNEL A", 0},
+                      {"DIMM B1", PropertyValue::null(), 0}};
+    sockets.processors = {{"CPU0", 1, 1},   // enabled
+                          {"CPU1", 1, 2},   // disabled in the firmware's setup
+                          {"CPU2", 1, 3},   // disabled by the firmware
+                          {"CPU3", 1, 4},   // idle, waiting to be enabled
+                          {"CPU4", 0, 0}};  // empty
+    ScriptedManagementSource source;
+    source.add("Win32_PhysicalMemory", {{"DeviceLocator", "DIMM A1"}})
+        .add("Win32_Processor", {{"Name", "CPU 0"}})
+        .add("Win32_Processor", {{"Name", "CPU 3"}});
+    json facts = jsonOf(source, sockets);
+    EXPECT_EQ(facts["memory"]["sockets"],
+              json({{{"slot", "DIMM A1"}, {"bank", "P0 CHANNEL A"}, {"installed", true}},
+                    {{"slot", "DIMM A2"}, {"bank", "P0 CHANNEL A"}, {"installed", false}},
+                    {{"slot", "DIMM B1"}, {"bank", nullptr}, {"installed", false}}}));
+    EXPECT_EQ(facts["processorSockets"],
+              json({{"count", 5}, {"populated", 4}, {"populatedButDisabled", 2}}));
+
+    ScriptedManagementSource none;
+    json unlisted = jsonOf(none, SocketFacts{});
+    EXPECT_EQ(unlisted["memory"]["sockets"], nullptr) << "a source that lists no socket";
+    EXPECT_EQ(unlisted["processorSockets"]["count"], nullptr);
+}
+
+// The address as sent keeps its spaces; the address as a browser sends it is a valid URL that
+// reads back to the same values.
+TEST(ReportJson, LookupUrlIsTheAddressAsABrowserSendsIt) {
+    EXPECT_EQ(
+        browserAddress("http://shop.test/mc/quarvel.asp?a=1 GB&b=x\"'<>\\^`{|}y&c=%26&d=[::1]"),
+        "http://shop.test/mc/"
+        "quarvel.asp?a=1%20GB&b=x%22%27%3C%3E%5C%5E%60%7B%7C%7Dy&c=%26&d=[::1]");
+    ScriptedManagementSource source;
+    source.add("Win32_ComputerSystem", {{"Manufacturer", "Acme \"Big\" <Co> {1|2} caf\xc3\xa9"}});
+    json facts = jsonOf(source);
+    const std::string url = facts["lookupUrl"];
+    EXPECT_NE(facts["lookupAddress"].get<std::string>().find("Acme \"Big\" <Co> {1|2} caf%C3%A9"),
+              std::string::npos)
+        << "the address as the program sends it";
+    EXPECT_NE(url.find("manufacturer=Acme%20%22Big%22%20%3CCo%3E%20%7B1%7C2%7D%20caf%C3%A9&"),
+              std::string::npos)
+        << url;
 }
 
 // The sizes add up only where every one is known.

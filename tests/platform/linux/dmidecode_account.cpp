@@ -106,7 +106,25 @@ Properties physicalMemory(const DecodedStructure& s, PropertyValue capacity) {
             {"BankLabel", text(s, "Bank Locator")},
             {"Manufacturer", text(s, "Manufacturer")},
             {"PartNumber", text(s, "Part Number")},
-            {"ConfiguredClockSpeed", integer(leadingNumber(field(s, "Configured Memory Speed")))}};
+            {"ConfiguredClockSpeed", integer(leadingNumber(field(s, "Configured Memory Speed")))},
+            {"DataWidth", integer(leadingNumber(field(s, "Data Width")))},
+            {"TotalWidth", integer(leadingNumber(field(s, "Total Width")))}};
+}
+
+// A memory socket, empty or not.
+Properties memorySocket(const DecodedStructure& s) {
+    return {{"DeviceLocator", text(s, "Locator")},
+            {"BankLabel", text(s, "Bank Locator")},
+            {"Installed", field(s, "Size") == "No Module Installed" ? 0 : 1}};
+}
+
+// The code of a memory array's error correction as dmidecode names it.
+PropertyValue errorCorrection(const DecodedStructure& s) {
+    static const std::map<std::string, std::int32_t> kCodes{
+        {"Other", 1},          {"Unknown", 2},       {"None", 3}, {"Parity", 4},
+        {"Single-bit ECC", 5}, {"Multi-bit ECC", 6}, {"CRC", 7}};
+    auto found = kCodes.find(field(s, "Error Correction Type"));
+    return found == kCodes.end() ? PropertyValue::null() : PropertyValue(found->second);
 }
 
 bool isNonVolatile(const std::string& type) {
@@ -134,9 +152,29 @@ PropertyValue arrayUse(const DecodedStructure& s) {
     return found == kCodes.end() ? PropertyValue::null() : PropertyValue(found->second);
 }
 
-bool isPopulatedCentralProcessor(const DecodedStructure& s) {
-    return s.type == 4 && field(s, "Type") == "Central Processor" &&
-           field(s, "Status").starts_with("Populated");
+bool isCentralProcessor(const DecodedStructure& s) {
+    return s.type == 4 && field(s, "Type") == "Central Processor";
+}
+
+// A processor the system runs: one the firmware did not disable ("Populated, Disabled By BIOS").
+bool isEnabledCentralProcessor(const DecodedStructure& s) {
+    const std::string& status = field(s, "Status");
+    return isCentralProcessor(s) && status.starts_with("Populated") &&
+           status.find("Disabled") == std::string::npos;
+}
+
+// A processor socket: whether it holds a processor, and the processor's state as SMBIOS numbers it.
+Properties processorSocket(const DecodedStructure& s) {
+    static const std::map<std::string, std::int32_t> kStates{
+        {"Unknown", 0},          {"Enabled", 1}, {"Disabled By User", 2},
+        {"Disabled By BIOS", 3}, {"Idle", 4},    {"Other", 7}};
+    const std::string& status = field(s, "Status");
+    Properties socket{{"SocketDesignation", text(s, "Socket Designation")},
+                      {"Populated", status.starts_with("Populated") ? 1 : 0}};
+    if (auto comma = status.find(", "); comma != std::string::npos) {
+        socket.emplace_back("CpuStatus", kStates.at(status.substr(comma + 2)));
+    }
+    return socket;
 }
 
 // A module whose array holds no other kind of memory than the machine's, or whose array handle
@@ -164,7 +202,7 @@ Properties computerSystem(PropertyValue manufacturer, PropertyValue model,
 // The one processor the kernel's list gives, written by cpuinfoOf.
 Properties listedProcessor(const std::vector<DecodedStructure>& account) {
     for (const auto& s : account) {
-        if (!isPopulatedCentralProcessor(s)) continue;
+        if (!isEnabledCentralProcessor(s)) continue;
         return {{"Name", text(s, "Version")},
                 {"Manufacturer", text(s, "Manufacturer")},
                 {"CurrentClockSpeed", integer(leadingNumber(field(s, "Current Speed")))},
@@ -234,7 +272,8 @@ ExpectedObjects expectedFromTable(const std::vector<DecodedStructure>& account,
             Properties{{"MaxCapacity", integer(*bytesOf(field(s, "Maximum Capacity")) / 1024)},
                        {"Manufacturer", PropertyValue::null()},
                        {"MemoryDevices", integer(leadingNumber(field(s, "Number Of Devices")))},
-                       {"Use", arrayUse(s)}});
+                       {"Use", arrayUse(s)},
+                       {"MemoryErrorCorrection", errorCorrection(s)}});
     }
     for (const DecodedStructure* s : installedSystemModules(account)) {
         auto bytes = bytesOf(field(*s, "Size"));
@@ -243,13 +282,16 @@ ExpectedObjects expectedFromTable(const std::vector<DecodedStructure>& account,
                                                       : PropertyValue::null()));
     }
     for (const auto& s : account) {
-        if (!isPopulatedCentralProcessor(s)) continue;
+        if (!isEnabledCentralProcessor(s)) continue;
         objects.emplace_back(
             "Win32_Processor",
-            Properties{{"Name", text(s, "Version")},
-                       {"Manufacturer", text(s, "Manufacturer")},
-                       {"CurrentClockSpeed", integer(leadingNumber(field(s, "Current Speed")))},
-                       {"ExtClock", integer(leadingNumber(field(s, "External Clock")))}});
+            Properties{
+                {"Name", text(s, "Version")},
+                {"Manufacturer", text(s, "Manufacturer")},
+                {"CurrentClockSpeed", integer(leadingNumber(field(s, "Current Speed")))},
+                {"ExtClock", integer(leadingNumber(field(s, "External Clock")))},
+                {"NumberOfCores", integer(leadingNumber(field(s, "Core Count")))},
+                {"NumberOfLogicalProcessors", integer(leadingNumber(field(s, "Thread Count")))}});
     }
     if (const DecodedStructure* bios = firstOfType(account, 0)) {
         objects.emplace_back("Win32_BIOS",
@@ -265,6 +307,15 @@ ExpectedObjects expectedFromTable(const std::vector<DecodedStructure>& account,
                              Properties{{"Manufacturer", text(s, "Manufacturer")},
                                         {"Product", text(s, "Product Name")}});
     }
+    for (const auto& s : account) {
+        if (s.type == 17 && belongsToSystemMemory(s, account)) {
+            objects.emplace_back("Quarvel_MemorySocket", memorySocket(s));
+        }
+    }
+    for (const auto& s : account) {
+        if (isCentralProcessor(s))
+            objects.emplace_back("Quarvel_ProcessorSocket", processorSocket(s));
+    }
     return objects;
 }
 
@@ -276,16 +327,21 @@ ExpectedObjects expectedFromUdevRecord(const std::vector<DecodedStructure>& acco
     // systemd keeps the last system memory array's capacity; the sockets are the memory devices
     // the table lists, flash and ROM chips left out.
     std::optional<std::uint64_t> capacity;
+    PropertyValue correction;
     std::uint64_t sockets = 0;
     for (const auto& s : account) {
         if (s.type == 17 && !isNonVolatile(field(s, "Type"))) ++sockets;
-        if (isSystemMemoryArray(s)) capacity = *bytesOf(field(s, "Maximum Capacity")) / 1024;
+        if (isSystemMemoryArray(s)) {
+            capacity = *bytesOf(field(s, "Maximum Capacity")) / 1024;
+            correction = errorCorrection(s);
+        }
     }
     if (capacity) {
         objects.emplace_back("Win32_PhysicalMemoryArray",
                              Properties{{"MaxCapacity", integer(capacity)},
                                         {"Manufacturer", PropertyValue::null()},
-                                        {"MemoryDevices", integer(sockets)}});
+                                        {"MemoryDevices", integer(sockets)},
+                                        {"MemoryErrorCorrection", correction}});
     }
     // systemd lists every memory device with a known size, its strings without outer blanks.
     for (const auto& s : account) {
@@ -296,6 +352,12 @@ ExpectedObjects expectedFromUdevRecord(const std::vector<DecodedStructure>& acco
         objects.emplace_back("Win32_PhysicalMemory", std::move(module));
     }
     objects.emplace_back("Win32_Processor", listedProcessor(account));
+    for (const auto& s : account) {
+        if (s.type != 17 || isNonVolatile(field(s, "Type"))) continue;
+        Properties socket = memorySocket(s);
+        for (auto& [name, value] : socket) value = trimmed(std::move(value));
+        objects.emplace_back("Quarvel_MemorySocket", std::move(socket));
+    }
     return objects;
 }
 
@@ -322,7 +384,7 @@ ExpectedObjects expectedFromIdentityFiles(const std::vector<DecodedStructure>& a
 
 std::string cpuinfoOf(const std::vector<DecodedStructure>& account) {
     for (const auto& s : account) {
-        if (!isPopulatedCentralProcessor(s)) continue;
+        if (!isEnabledCentralProcessor(s)) continue;
         std::string cpuinfo = "processor\t: 0\n";
         cpuinfo += "vendor_id\t: " + field(s, "Manufacturer") + "\n";
         cpuinfo += "model name\t: " + field(s, "Version") + "\n";

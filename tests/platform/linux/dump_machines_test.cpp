@@ -21,7 +21,7 @@ using testing::ExpectedObjects;
 const std::vector<std::string> kClasses{
     "Win32_ComputerSystem", "Win32_PhysicalMemoryArray",   "Win32_PhysicalMemory",
     "Win32_Processor",      "Win32_ComputerSystemProduct", "Win32_BIOS",
-    "Win32_BaseBoard"};
+    "Win32_BaseBoard",      "Quarvel_MemorySocket",        "Quarvel_ProcessorSocket"};
 
 std::filesystem::path dumpPath(const std::string& name) {
     return std::filesystem::path(QUARVEL_SMBIOS_DUMPS) / name;

@@ -38,22 +38,30 @@ TEST(FuzzRegressions, EachFindingGivesWhatItMust) {
         {"smbios/entry-point-longer-than-input", readSmbiosInput, ""},
         // The structures before the one cut short are read.
         {"smbios/structure-cut-in-its-strings", readSmbiosInput,
-         "PhysicalMemoryArray: MaxCapacity=33554432; MemoryDevices=2; Use=3\n"
+         "PhysicalMemoryArray: MaxCapacity=33554432; MemoryDevices=2; Use=3; "
+         "MemoryErrorCorrection=3\n"
          "PhysicalMemory: Manufacturer=SK Hynix; Capacity=8589934592; MemoryType=0; Speed=2400; "
          "DeviceLocator=ChannelA-DIMM0; SMBIOSMemoryType=26; FormFactor=12; BankLabel=BANK 0; "
-         "PartNumber=HMAA51S6AMR6N-UH    ; ConfiguredClockSpeed=2400\n"
+         "PartNumber=HMAA51S6AMR6N-UH    ; ConfiguredClockSpeed=2400; DataWidth=64; "
+         "TotalWidth=64\n"
          "PhysicalMemory: Manufacturer=Samsung; Capacity=17179869184; MemoryType=0; Speed=2400; "
          "DeviceLocator=ChannelB-DIMM0; SMBIOSMemoryType=26; FormFactor=12; BankLabel=BANK 2; "
-         "PartNumber=M471A2K43CB1-CRC    ; ConfiguredClockSpeed=2400\n"},
+         "PartNumber=M471A2K43CB1-CRC    ; ConfiguredClockSpeed=2400; DataWidth=64; "
+         "TotalWidth=64\n"
+         "MemorySocket: DeviceLocator=ChannelA-DIMM0; BankLabel=BANK 0; Installed=1\n"
+         "MemorySocket: DeviceLocator=ChannelB-DIMM0; BankLabel=BANK 2; Installed=1\n"},
         // Keys that name no module describe none.
         {"udev/keys-without-module-number", readUdevInput, ""},
         // Bytes that are not UTF-8 are read as Windows-1252, so the text stays valid UTF-8.
         {"udev/binary-values", readUdevInput,
          std::string("PhysicalMemory: Capacity=1024; MemoryType=0; DeviceLocator=\xc3\xbf\xc3\xbe"
-                     "\0\xc3\x83\n",
-                     67)},
+                     "\0\xc3\x83\nMemorySocket: DeviceLocator=\xc3\xbf\xc3\xbe\0\xc3\x83; "
+                     "Installed=1\n",
+                     116)},
         // Numbers beyond what a module can hold are dropped, not wrapped round.
-        {"udev/numbers-too-large", readUdevInput, "PhysicalMemoryArray: MemoryDevices=1\n"},
+        {"udev/numbers-too-large", readUdevInput,
+         "PhysicalMemoryArray: MemoryDevices=1; MemoryErrorCorrection=3\nMemorySocket: "
+         "Installed=0\n"},
     };
     for (const Finding& finding : findings) {
         SCOPED_TRACE(finding.file);

@@ -379,28 +379,90 @@ TEST(SmbiosFacts, FormFactorsAndConfiguredSpeeds) {
     }
 }
 
-TEST(SmbiosFacts, OnlyPopulatedCentralProcessors) {
+// Windows lists the processors the system runs: not an empty socket, not one the firmware disabled
+// (VMware's tables hold 128 sockets, 126 of them "Populated, Disabled By BIOS").
+TEST(SmbiosFacts, OnlyEnabledCentralProcessors) {
     auto processor = [](std::uint16_t handle, std::uint8_t kind, std::uint8_t status,
                         std::uint16_t mhz) {
         std::string fields(0x1A - 4, '\0');
+        fields[0x04 - 4] = 3;
         fields[0x05 - 4] = static_cast<char>(kind);
         fields[0x07 - 4] = 1;
         fields[0x10 - 4] = 2;
         fields.replace(0x12 - 4, 2, le(100, 2));
         fields.replace(0x16 - 4, 2, le(mhz, 2));
         fields[0x18 - 4] = static_cast<char>(status);
-        return Structure{4, handle, fields, {"Acme", "Acme CPU " + std::to_string(handle)}};
+        return Structure{
+            4,
+            handle,
+            fields,
+            {"Acme", "Acme CPU " + std::to_string(handle), "SOCKET " + std::to_string(handle)}};
     };
-    auto cpus = objectsOf({processor(1, 3, 0x41, 2400), processor(2, 3, 0x00, 2400),
-                           processor(3, 5, 0x41, 2400), processor(4, 3, 0x44, 0)},
-                          ManagementClass::Processor);
-    ASSERT_EQ(cpus.size(), 2u);
+    const std::vector<Structure> table{
+        processor(1, 3, 0x41, 2400),  // populated, enabled
+        processor(2, 3, 0x00, 2400),  // empty
+        processor(3, 5, 0x41, 2400),  // a maths processor
+        processor(4, 3, 0x44, 0),     // populated, idle
+        processor(5, 3, 0x42, 2400),  // populated, disabled in the firmware's setup
+        processor(6, 3, 0x43, 2400),  // populated, disabled by the firmware
+        processor(7, 3, 0x40, 2400),  // populated, state unknown
+    };
+    auto cpus = objectsOf(table, ManagementClass::Processor);
+    ASSERT_EQ(cpus.size(), 3u);
     EXPECT_EQ(cpus[0].read("Name"), "Acme CPU 1");
     EXPECT_EQ(cpus[0].read("Manufacturer"), "Acme");
     EXPECT_EQ(cpus[0].read("CurrentClockSpeed"), 2400);
     EXPECT_EQ(cpus[0].read("ExtClock"), 100);
-    EXPECT_EQ(cpus[1].read("Name"), "Acme CPU 4") << "populated, disabled by the BIOS";
+    EXPECT_EQ(cpus[1].read("Name"), "Acme CPU 4");
     EXPECT_TRUE(cpus[1].read("CurrentClockSpeed").isNull());
+    EXPECT_EQ(cpus[2].read("Name"), "Acme CPU 7");
+
+    auto sockets = objectsOf(table, ManagementClass::ProcessorSocket);
+    ASSERT_EQ(sockets.size(), 6u) << "every central processor's socket";
+    const std::vector<std::pair<PropertyValue, PropertyValue>> states{{1, 1}, {0, 0}, {1, 4},
+                                                                      {1, 2}, {1, 3}, {1, 0}};
+    for (std::size_t i = 0; i < sockets.size(); ++i) {
+        EXPECT_EQ(sockets[i].read("Populated"), states[i].first) << i;
+        EXPECT_EQ(sockets[i].read("CpuStatus"), states[i].second) << i;
+    }
+    EXPECT_EQ(sockets[5].read("SocketDesignation"), "SOCKET 7");
+}
+
+// Core and thread counts in a byte, or past 255 in the words SMBIOS 3.0 added; 0 is not known.
+TEST(SmbiosFacts, CoreAndThreadCounts) {
+    auto processor = [](std::uint8_t cores, std::uint8_t threads, std::uint16_t cores2,
+                        std::uint16_t threads2, std::size_t length) {
+        std::string fields(0x30 - 4, '\0');
+        fields[0x05 - 4] = 3;
+        fields[0x18 - 4] = 0x41;
+        fields[0x23 - 4] = static_cast<char>(cores);
+        fields[0x25 - 4] = static_cast<char>(threads);
+        fields.replace(0x2A - 4, 2, le(cores2, 2));
+        fields.replace(0x2C - 4, 2, le(cores2 - 1, 2));  // cores enabled: not read
+        fields.replace(0x2E - 4, 2, le(threads2, 2));
+        fields.resize(length - 4);
+        return Structure{4, 1, fields, {}};
+    };
+    struct Case {
+        Structure processor;
+        PropertyValue cores, threads;
+    };
+    const PropertyValue none = PropertyValue::null();
+    const std::vector<Case> cases{
+        {processor(4, 8, 0, 0, 0x30), 4, 8},
+        {processor(0xFF, 0xFF, 384, 768, 0x30), 384, 768},
+        {processor(0, 0, 0, 0, 0x30), none, none},
+        {processor(0xFF, 0xFF, 0, 0, 0x30), none, none},
+        {processor(0xFF, 0xFF, 384, 768, 0x2A), none, none},  // SMBIOS 2.x: the words are not there
+        {processor(4, 8, 0, 0, 0x23), none, none},            // SMBIOS 2.4: nor the bytes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.processor.fields.size() + 4);
+        auto cpus = objectsOf({c.processor}, ManagementClass::Processor);
+        ASSERT_EQ(cpus.size(), 1u);
+        EXPECT_EQ(cpus[0].read("NumberOfCores"), c.cores);
+        EXPECT_EQ(cpus[0].read("NumberOfLogicalProcessors"), c.threads);
+    }
 }
 
 TEST(SmbiosFacts, FirmwareStringsBecomeUtf8) {

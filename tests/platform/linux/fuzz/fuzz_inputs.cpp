@@ -1,6 +1,7 @@
 #include "tests/platform/linux/fuzz/fuzz_inputs.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,8 +41,9 @@ void repairChecksums(std::vector<std::uint8_t>& entry) {
 
 std::string readAll(const MachineFacts& facts) {
     static const char* const kClasses[] = {
-        "ComputerSystem", "PhysicalMemoryArray",   "PhysicalMemory", "Processor",
-        "Bios",           "ComputerSystemProduct", "Baseboard"};
+        "ComputerSystem",        "PhysicalMemoryArray", "PhysicalMemory", "Processor",      "Bios",
+        "ComputerSystemProduct", "Baseboard",           "MemorySocket",   "ProcessorSocket"};
+    static_assert(std::size(kClasses) == linux_os::kManagementClassCount);
     static const char* const kProperties[] = {"Manufacturer",
                                               "Model",
                                               "TotalPhysicalMemory",
@@ -64,7 +66,16 @@ std::string readAll(const MachineFacts& facts) {
                                               "SMBIOSBIOSVersion",
                                               "IdentifyingNumber",
                                               "Version",
-                                              "Product"};
+                                              "Product",
+                                              "MemoryErrorCorrection",
+                                              "DataWidth",
+                                              "TotalWidth",
+                                              "NumberOfCores",
+                                              "NumberOfLogicalProcessors",
+                                              "Installed",
+                                              "SocketDesignation",
+                                              "Populated",
+                                              "CpuStatus"};
     std::string read;
     for (std::size_t c = 0; c < facts.classes.size(); ++c) {
         for (const auto& object : facts.classes[c]) {
