@@ -7,6 +7,8 @@ Each case starts its own X server and stand-in. Screenshots go to the output fol
 
 import argparse
 import contextlib
+import ctypes
+import ctypes.util
 import os
 import shutil
 import signal
@@ -908,11 +910,46 @@ class WestonSession(Session):
         return env
 
 
+def close_box(session, window):
+    """What a window manager's close box does: WM_DELETE_WINDOW sent to the window. Weston's
+    window manager sends it when its close box is clicked, but takes no request to close from a
+    tool (wmctrl), and where it draws the close box is not where XWayland puts the window."""
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                               ctypes.c_void_p]
+    x11.XFlush.argtypes = x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    class ClientMessage(ctypes.Structure):  # XClientMessageEvent, padded to an XEvent
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                    ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                    ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5),
+                    ("pad", ctypes.c_long * 12)]
+
+    display = x11.XOpenDisplay(session.env["DISPLAY"].encode())
+    check(display, "the X display cannot be opened")
+    try:
+        client_message = 33
+        event = ClientMessage(type=client_message, display=display, window=int(window),
+                              message_type=x11.XInternAtom(display, b"WM_PROTOCOLS", 0), format=32)
+        event.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+        check(x11.XSendEvent(display, int(window), 0, 0, ctypes.byref(event)),
+              "WM_DELETE_WINDOW could not be sent")
+        x11.XFlush(display)
+    finally:
+        x11.XCloseDisplay(display)
+
+
 def case_weston(args):
     """The road on a Wayland desktop (weston with XWayland): OK on the notice, the page
     requested, the copy button's report read by a Wayland client, the chat label's opener; then
     three maximise attempts through the window manager leave the program running and the window
-    as it was, with no protocol error on its terminal or in weston's log and no warning of Qt's."""
+    as it was, with no protocol error on its terminal or in weston's log and no warning of Qt's;
+    last, the close box ends the program with status 0."""
     if not shutil.which("weston") or not shutil.which("Xwayland"):
         print("skipped: needs weston and xwayland")
         return SKIPPED
@@ -946,6 +983,10 @@ def case_weston(args):
             check("protocol error" not in text.lower(), f"a protocol error:\n{text}")
         check("qt." not in said and "QXcb" not in said, f"Qt warned:\n{said}")
         check(session.program.poll() is None, "the program ended")
+        close_box(session, main)
+        session.ended()
+        check(session.program.returncode == 0,
+              f"closing the main window ended the program with status {session.program.returncode}")
     finally:
         session.close()
 
