@@ -188,14 +188,6 @@ Json processorSockets(const std::optional<SocketFacts>& sockets) {
 
 }  // namespace
 
-std::string browserAddress(const std::string& address) {
-    return percentEncoded(address, [](unsigned char byte) {
-        static constexpr std::string_view kNotInAddresses = " \"'<>\\^`{|}";
-        return byte <= 0x20 || byte >= 0x7F ||
-               kNotInAddresses.find(static_cast<char>(byte)) != std::string_view::npos;
-    });
-}
-
 std::string reportJson(const InventorySummary& summary, const std::optional<SocketFacts>& sockets) {
     const SysInventory& r = summary.record;
     const IdentityFacts& read = r.identityAsRead;

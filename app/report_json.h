@@ -21,8 +21,4 @@ inline constexpr int kReportJsonSchemaVersion = 2;
 std::string reportJson(const InventorySummary& summary,
                        const std::optional<SocketFacts>& sockets = std::nullopt);
 
-// The lookup address as a browser sends it: every character an address cannot hold (a space,
-// a quotation mark, ...) percent-encoded, the rest as it is.
-std::string browserAddress(const std::string& address);
-
 }  // namespace quarvel

@@ -9,6 +9,23 @@
 namespace quarvel {
 namespace {
 
+// The text with each byte for which encode holds written as "%" and its two upper-case hex digits.
+std::string percentEncoded(std::string_view text, bool (*encode)(unsigned char byte)) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if (encode(byte)) {
+            out += '%';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 // Percent-encodes the bytes that would change the address's structure or are not plain ASCII;
 // everything else, spaces included, stays as it is for the retailer's server.
 std::string queryValue(std::string_view text) {
@@ -18,13 +35,18 @@ std::string queryValue(std::string_view text) {
     });
 }
 
-// The bytes of an encoded text as a browser sends them: it escapes a space and a few other
-// printable characters itself, each into three bytes.
+// The bytes an address cannot hold, which a browser escapes itself before sending it.
+bool escapedByBrowsers(unsigned char byte) {
+    static constexpr std::string_view kNotInAddresses = " \"'<>\\^`{|}";
+    return byte < 0x20 || byte >= 0x7F ||
+           kNotInAddresses.find(static_cast<char>(byte)) != std::string_view::npos;
+}
+
+// The bytes of an encoded text as a browser sends it: each byte it escapes takes three.
 std::size_t sentLength(std::string_view encoded) {
-    constexpr std::string_view kEscapedByBrowsers = " \"'<>`{}|\\^";
     return encoded.size() +
-           2 * static_cast<std::size_t>(std::count_if(encoded.begin(), encoded.end(), [&](char c) {
-               return kEscapedByBrowsers.find(c) != std::string_view::npos;
+           2 * static_cast<std::size_t>(std::count_if(encoded.begin(), encoded.end(), [](char c) {
+               return escapedByBrowsers(static_cast<unsigned char>(c));
            }));
 }
 
@@ -68,20 +90,8 @@ const PropertyValue& lookupModel(const SysInventory& record) {
 
 }  // namespace
 
-std::string percentEncoded(std::string_view text, bool (*encode)(unsigned char byte)) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (char c : text) {
-        auto byte = static_cast<unsigned char>(c);
-        if (encode(byte)) {
-            out += '%';
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0xF];
-        } else {
-            out += c;
-        }
-    }
-    return out;
+std::string browserAddress(std::string_view address) {
+    return percentEncoded(address, escapedByBrowsers);
 }
 
 LookupUrl buildLookupUrl(const SysInventory& record, std::string_view host,

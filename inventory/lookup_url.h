@@ -34,7 +34,8 @@ struct LookupUrl {
 LookupUrl buildLookupUrl(const SysInventory& record, std::string_view host,
                          std::string_view maximumRam, std::string_view slots);
 
-// The text with each byte for which encode holds written as "%" and its two upper-case hex digits.
-std::string percentEncoded(std::string_view text, bool (*encode)(unsigned char byte));
+// The address as a browser sends it: every byte an address cannot hold (a control byte, a space,
+// a quotation mark, a byte outside ASCII, ...) percent-encoded, the rest as it is.
+std::string browserAddress(std::string_view address);
 
 }  // namespace quarvel

@@ -1,4 +1,5 @@
 #include "app/report_json.h"
+#include "inventory/lookup_url.h"
 
 #include <gtest/gtest.h>
 
