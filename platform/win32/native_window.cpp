@@ -6,6 +6,7 @@
 
 #include "forms/geometry.h"
 #include "inventory/failure.h"
+#include "platform/win32/accessible_override.h"
 #include "platform/win32/default_button_look.h"
 #include "platform/win32/dpi.h"
 #include "platform/win32/focus_cue.h"
@@ -96,6 +97,7 @@ NativeWindow::NativeWindow(WindowId id, const WindowLayout& layout, ToolkitEvent
         fitClientArea();
         createControls();
         stackControls();
+        nameForScreenReaders();
     } catch (...) {
         release();
         throw;
@@ -253,6 +255,22 @@ void NativeWindow::cutOverlaps() {
             SetWindowRgn(label.handle, nullptr, TRUE);
             DeleteObject(shape);
         }
+    }
+}
+
+// A control named by a caption carries the caption's words as its name, and the caption itself is
+// passed by, so that a screen reader says them once, with the control: oleacc's own objects would
+// say them twice (the caption's text, then the control named after the static before it) and name
+// a list box nothing on Wine. A value with nothing to show says "empty".
+void NativeWindow::nameForScreenReaders() {
+    for (const Control& control : controls_) {
+        if (control.handle == nullptr || control.layout->labelledBy.empty()) continue;
+        const Control& namer = find(control.layout->labelledBy);
+        if (namer.layout->kind != ControlKind::Label) continue;
+        overrideAccessible(namer.handle, {.name = {}, .hidden = true, .blankSaysEmpty = false});
+        overrideAccessible(control.handle,
+                           {.name = toUtf16(namer.layout->caption),
+                            .blankSaysEmpty = control.layout->kind == ControlKind::Label});
     }
 }
 

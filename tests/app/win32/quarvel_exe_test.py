@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Quarvel.exe end to end under Wine and Xvfb, driven as a user drives it: OK on the notice, the
-lookup request at the stand-in retailer, the copy button and the X clipboard, the message when the
-browser is missing, the chat label and Internet Explorer's request, screenshots of the three
-windows, and the close box. The Windows programs run through tools/wine-run, on the test's own
-display, in one Wine session that the test ends."""
+"""Quarvel.exe end to end under Wine and Xvfb, driven as a user drives it: the notice declined by
+the keyboard (Tab to Cancel, Enter) with nothing sent; OK on the notice, the lookup request at the
+stand-in retailer, the copy button and the X clipboard, the message when the browser is missing,
+the chat label and Internet Explorer's request, screenshots of the three windows, and the close
+box. The Windows programs run through tools/wine-run, on the test's own display, in one Wine
+session that the test ends."""
 import argparse
 import contextlib
 import os
@@ -244,6 +245,7 @@ def run_session(env, args, wine):
         start_session(env, wine)
         requests = os.path.join(scratch, "requests.log")
         with stand_in(args.stand_in, int(args.port), requests):
+            check_decline_by_keyboard(env, args, wine, requests)
             printed = run(wine + [args.report], env, timeout=120).stdout
             report, _, address = printed.rpartition(b"http://")
             address = (b"http://" + address).decode("utf-8").rstrip("\r\n")
@@ -259,6 +261,49 @@ def run_session(env, args, wine):
                 if quarvel.poll() is None:
                     quarvel.kill()
                 subprocess.run([WINESERVER, "-k"], env=env, timeout=60)
+
+
+NOTICE_TEXT = (120 + 5895 // 2, 240 + 3975 // 2)
+
+
+def notice_focus(env, wine, args):
+    """The class of the notice's control that has the keyboard, with a button's text."""
+    line = run(wine + [args.read_focus, WINDOW_CLASS, TITLE], env, timeout=60).stdout
+    control_class, _, text = line.decode("utf-8").rstrip("\r\n").partition("\t")
+    return control_class + ("\t" + text if control_class == "Button" else "")
+
+
+def check_decline_by_keyboard(env, args, wine, requests):
+    """A user who declines with the keyboard alone: from the notice's text, Tab to OK and to Cancel,
+    then Enter. The program ends as after a click on Cancel, shows no other window, and nothing
+    reaches the retailer."""
+    quarvel = subprocess.Popen(wine + [args.quarvel], env=env)
+    try:
+        notice = wait_for_window(env, TITLE, NOTICE_CLIENT)
+        if not notice:
+            fail("the notice never appeared")
+        read_window(env, wine, args, WINDOW_CLASS)
+        click(env, notice, NOTICE_CLIENT, NOTICE_TEXT)
+        walked = [notice_focus(env, wine, args)]
+        for _ in range(2):
+            run(["xdotool", "key", "Tab"], env)
+            walked.append(notice_focus(env, wine, args))
+        if walked != ["Edit", "Button\tOK", "Button\tCancel"]:
+            fail("Tab on the notice visited %r" % walked)
+        run(["xdotool", "key", "Return"], env)
+        try:
+            status = quarvel.wait(timeout=60)
+        except subprocess.TimeoutExpired:
+            fail("Quarvel.exe did not end after Enter on Cancel; the visible windows: %r" %
+                 visible_windows(env))
+    finally:
+        if quarvel.poll() is None:
+            quarvel.kill()
+    if status != 0:
+        fail("Quarvel.exe ended with status %d after Enter on Cancel" % status)
+    if logged(requests):
+        fail("declined by Enter on Cancel, yet the retailer received %r" % logged(requests))
+    print("declined by Tab, Tab, Enter on the notice: the program ended, nothing was sent")
 
 
 def check_program(env, args, wine, quarvel, started, requests, report, address):

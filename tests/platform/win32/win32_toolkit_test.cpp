@@ -23,6 +23,7 @@
 #include "platform/win32/dpi.h"
 #include "platform/win32/label_colours.h"
 #include "platform/win32/program_start.h"
+#include "platform/win32/utf.h"
 
 namespace quarvel {
 
@@ -917,12 +918,12 @@ TEST(LabelColours, HighContrastTakesTheSystemsOwnColours) {
     }
 }
 
-// What a screen reader finds through Microsoft Active Accessibility, as oleacc makes it of the
-// standard controls: a value label is read-only text named by its caption, whatever its value
-// (empty, all spaces, the placeholder); the banner is named by its words, the chat label and the
-// copy button by their texts; the hidden Command1 is invisible, so a screen reader passes it by.
-// (The roles of the other controls and the list boxes' names, from their headings, come from
-// Windows' own oleacc; Wine's names a list box nothing.)
+// What a screen reader finds through Microsoft Active Accessibility: a value label is read-only
+// text named by its caption, whose value is the fact, or "empty" when it is empty or all spaces;
+// the caption itself is invisible, so that its words are heard once, with the value; a list is
+// named by its heading, which is invisible too; the banner is named by its words, the chat label
+// and the copy button by their texts; the hidden Command1 is invisible, so a screen reader passes
+// it by.
 TEST_F(Win32ToolkitTest, WhatAScreenReaderFinds) {
     toolkit_->createWindow(1, form1Layout());
     toolkit_->setCaption(1, "Label21", "x64-based PC");
@@ -938,12 +939,15 @@ TEST_F(Win32ToolkitTest, WhatAScreenReaderFinds) {
         long state = 0;        // states the control has, beside others
     };
     const Row rows[] = {
-        {"Label1", L"Manufacturer", nullptr},
+        {"Label1", L"Manufacturer", nullptr, STATE_SYSTEM_INVISIBLE},
         {"Label21", L"Manufacturer", L"x64-based PC", STATE_SYSTEM_FOCUSABLE},
-        {"Label22", L"Model", L""},
-        {"Label24", L"Version", L"   "},
+        {"Label22", L"Model", L"empty"},
+        {"Label24", L"Version", L"empty"},
         {"Label25", L"Identifying No", L"Not Available"},
-        {"Label37", L"No Of Slots", L""},
+        {"Label37", L"No Of Slots", L"empty"},
+        {"Label18", L"Slots", nullptr, STATE_SYSTEM_INVISIBLE},
+        {"slotsLst", L"Slots", nullptr, STATE_SYSTEM_FOCUSABLE},
+        {"memoryLst", L"Memory Size", nullptr, STATE_SYSTEM_FOCUSABLE},
         {"Image1", L"Need Help? Chat Online", nullptr},
         {"Label39", L"Click Here to Chat with Our Customer Representative", nullptr,
          STATE_SYSTEM_FOCUSABLE},
@@ -981,6 +985,33 @@ TEST_F(Win32ToolkitTest, WhatAScreenReaderFinds) {
             EXPECT_EQ(state.lVal & STATE_SYSTEM_READONLY, STATE_SYSTEM_READONLY);
         }
     }
+
+    // Walked object by object, as a screen reader reviews the window, each caption is heard once
+    // for each fact it names, with the fact: the objects that are not invisible say it no more.
+    std::map<std::wstring, int> heard;
+    for (HWND child = GetWindow(window, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        Microsoft::WRL::ComPtr<IAccessible> object;
+        ASSERT_HRESULT_SUCCEEDED(AccessibleObjectFromWindow(
+            child, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+            reinterpret_cast<void**>(object.GetAddressOf())));
+        VARIANT self;
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        VARIANT state;
+        VariantInit(&state);
+        ASSERT_HRESULT_SUCCEEDED(object->get_accState(self, &state));
+        BSTR name = nullptr;
+        if ((state.lVal & STATE_SYSTEM_INVISIBLE) == 0 &&
+            SUCCEEDED(object->get_accName(self, &name)) && name != nullptr) {
+            ++heard[name];
+        }
+        SysFreeString(name);
+    }
+    std::map<std::wstring, int> facts;
+    for (const ValueRow& row : kValueRows) ++facts[toUtf16(row.caption)];
+    for (const char* heading : {"Slots", "Memory Size", "Memory Speed"}) ++facts[toUtf16(heading)];
+    for (const auto& [caption, count] : facts) EXPECT_EQ(heard[caption], count) << toUtf8(caption);
 }
 
 TEST(ProgramStart, MissingProgramIsAFailure) {
