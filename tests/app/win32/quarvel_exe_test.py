@@ -273,6 +273,17 @@ def notice_focus(env, wine, args):
     return control_class + ("\t" + text if control_class == "Button" else "")
 
 
+def settled_focus(read, expected, timeout=15):
+    """The focus once it is where it is expected, or where it stays: a key sent by xdotool may not
+    have reached the program when it returns."""
+    deadline = time.monotonic() + timeout
+    while True:
+        found = read()
+        if found == expected or time.monotonic() > deadline:
+            return found
+        time.sleep(0.1)
+
+
 def check_decline_by_keyboard(env, args, wine, requests):
     """A user who declines with the keyboard alone: from the notice's text, Tab to OK and to Cancel,
     then Enter. The program ends as after a click on Cancel, shows no other window, and nothing
@@ -284,11 +295,12 @@ def check_decline_by_keyboard(env, args, wine, requests):
             fail("the notice never appeared")
         read_window(env, wine, args, WINDOW_CLASS)
         click(env, notice, NOTICE_CLIENT, NOTICE_TEXT)
-        walked = [notice_focus(env, wine, args)]
-        for _ in range(2):
+        expected = ["Edit", "Button\tOK", "Button\tCancel"]
+        walked = [settled_focus(lambda: notice_focus(env, wine, args), expected[0])]
+        for stop in expected[1:]:
             run(["xdotool", "key", "Tab"], env)
-            walked.append(notice_focus(env, wine, args))
-        if walked != ["Edit", "Button\tOK", "Button\tCancel"]:
+            walked.append(settled_focus(lambda: notice_focus(env, wine, args), stop))
+        if walked != expected:
             fail("Tab on the notice visited %r" % walked)
         run(["xdotool", "key", "Return"], env)
         try:
@@ -430,7 +442,8 @@ def check_keyboard(env, args, wine, main_window, requests):
     chat_stop = MAIN_TAB_STOPS.index("Static\t" + CHAT_TEXT) + 1
     for _ in range(chat_stop):
         run(["xdotool", "key", "Tab"], env)
-    if focused(env, wine, args) != "Static\t" + CHAT_TEXT:
+    chat_label = "Static\t" + CHAT_TEXT
+    if settled_focus(lambda: focused(env, wine, args), chat_label) != chat_label:
         fail("Tab did not reach the chat label again")
     run(["xdotool", "key", "Return"], env)
     deadline = time.monotonic() + 60
