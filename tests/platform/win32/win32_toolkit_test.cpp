@@ -648,6 +648,22 @@ TEST_F(Win32ToolkitTest, TheDefaultLookMarksTheButtonEnterPresses) {
     }
 }
 
+// In the main window, which has no default button, Enter on the copy button presses it, as a click
+// does; while it has the keyboard it looks like the default button, and once the keyboard has moved
+// on, no button does.
+TEST_F(Win32ToolkitTest, EnterPressesTheMainWindowsFocusedButton) {
+    toolkit_->createWindow(1, form1Layout());
+    toolkit_->showWindow(1);
+    HWND button = controlOf(topLevel(kTitle), form1Layout(), "clipboardCmd");
+    auto look = [&] { return GetWindowLongPtrW(button, GWL_STYLE) & BS_TYPEMASK; };
+    SetFocus(button);
+    press({{button, WM_KEYDOWN, VK_RETURN}});
+    EXPECT_EQ(events_.log, std::vector<std::string>{"click clipboardCmd"});
+    EXPECT_EQ(look(), BS_DEFPUSHBUTTON);
+    pressTab(true);
+    EXPECT_EQ(look(), BS_PUSHBUTTON);
+}
+
 // The chat label is a stop that Enter and Space click, once however long the key is held; on a
 // value label they do nothing.
 TEST_F(Win32ToolkitTest, EnterAndSpaceOnTheChatLabelClickIt) {
