@@ -139,7 +139,8 @@ LookupUrl buildLookupUrl(const SysInventory& record, std::string_view host,
         url.notice = "the retailer's page takes addresses of up to " + limit +
                      " bytes: it is sent the speeds and sizes of the first " +
                      std::to_string(sent) + " of the " + std::to_string(modules) +
-                     " memory modules; the report lists them all";
+                     (record.modulesLeftOut ? " memory modules read"
+                                            : " memory modules; the report lists them all");
     }
     if (valueCut) {
         url.notice += std::string(url.notice.empty() ? "" : "; ") +

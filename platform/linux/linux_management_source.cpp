@@ -124,7 +124,9 @@ MachineFacts readMachineFacts(const std::filesystem::path& root,
             MachineFacts fromRecord;
             addUdevMemoryFacts(*record, fromRecord);
             for (C c : {C::PhysicalMemoryArray, C::PhysicalMemory, C::MemorySocket}) {
-                if (facts.objects(c).empty()) facts.objects(c) = std::move(fromRecord.objects(c));
+                if (!facts.objects(c).empty()) continue;
+                facts.objects(c) = std::move(fromRecord.objects(c));
+                if (fromRecord.leftOut(c)) facts.noteTooMany(c);
             }
             for (std::string& cut : fromRecord.cuts()) facts.noteCut(std::move(cut));
         }
@@ -179,6 +181,11 @@ void LinuxManagementSource::query(const std::string& wql, const ObjectVisitor& v
     auto queried = queriedClass(wql);
     if (!queried) throw Failure("Invalid query: \"" + wql + "\"");
     for (const auto& object : facts_->objects(*queried)) visit(object);
+}
+
+bool LinuxManagementSource::leftOut(const std::string& wql) const {
+    auto queried = queriedClass(wql);
+    return facts_ && queried && facts_->leftOut(*queried);
 }
 
 }  // namespace quarvel::linux_os

@@ -37,6 +37,7 @@ public:
     void connect(const std::string& moniker) override;
     // Answers "Select * from <Class>" for the inventory's classes.
     void query(const std::string& wql, const ObjectVisitor& visit) override;
+    bool leftOut(const std::string& wql) const override;
 
 private:
     std::filesystem::path root_;

@@ -446,34 +446,49 @@ TEST(QuarvelReport, TreesWithNothingToRead) {
         << "no system type of the machine running the program";
 }
 
-// A tree past a bound: the report of what was read, and one line on standard error for the cut,
-// with or without --json.
+// A tree of more modules than the address takes, or than the source reads: the report of what was
+// read, and one line on standard error for each cut, with or without --json. The address's line
+// says the report lists every module only when it does.
 TEST(QuarvelReport, ACutIsSaidOnceAndTheReportKeepsWhatWasRead) {
-    std::vector<testing::Structure> modules;
-    for (std::size_t i = 0; i <= linux_os::kObjectLimit; ++i) {
-        modules.push_back(testing::minimalMemoryDevice(static_cast<std::uint16_t>(i)));
-    }
-    const std::string table = testing::tableOf(modules);
-    CapturedRoot root;
-    root.write("sys/firmware/dmi/tables/smbios_entry_point", testing::entryPoint3(table.size()));
-    root.write("sys/firmware/dmi/tables/DMI", table);
-    const std::string said =
-        "quarvel-report: more than 4096 memory devices: only the first 4096 are read\n"
+    struct Case {
+        std::size_t modules;
+        std::size_t listed;
+        std::string said;
+    };
+    const std::string addressCut =
         "quarvel-report: the retailer's page takes addresses of up to 2048 bytes: it is sent the "
-        "speeds and sizes of the first 110 of the 4096 memory modules; the report lists them all\n";
+        "speeds and sizes of the first 110 of the ";
+    const Case cases[] = {
+        {200, 200, addressCut + "200 memory modules; the report lists them all\n"},
+        {5000, linux_os::kObjectLimit,
+         "quarvel-report: more than 4096 memory devices: only the first 4096 are read\n" +
+             addressCut + "4096 memory modules read\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.modules);
+        std::vector<testing::Structure> modules;
+        for (std::size_t i = 0; i < c.modules; ++i) {
+            modules.push_back(testing::minimalMemoryDevice(static_cast<std::uint16_t>(i)));
+        }
+        const std::string table = testing::tableOf(modules);
+        CapturedRoot root;
+        root.write("sys/firmware/dmi/tables/smbios_entry_point",
+                   testing::entryPoint3(table.size()));
+        root.write("sys/firmware/dmi/tables/DMI", table);
 
-    Outcome text = runReport("--root '" + root.path().string() + "'");
-    EXPECT_EQ(text.status, 0);
-    EXPECT_EQ(text.err, said);
-    std::string capacity;
-    for (std::size_t i = 0; i < linux_os::kObjectLimit; ++i) capacity += "1024 MB,";
-    EXPECT_NE(text.out.find("\r\nCapacity: " + capacity + "\r\n"), std::string::npos);
+        Outcome text = runReport("--root '" + root.path().string() + "'");
+        EXPECT_EQ(text.status, 0);
+        EXPECT_EQ(text.err, c.said);
+        std::string capacity;
+        for (std::size_t i = 0; i < c.listed; ++i) capacity += "1024 MB,";
+        EXPECT_NE(text.out.find("\r\nCapacity: " + capacity + "\r\n"), std::string::npos);
 
-    Outcome json = runReport("--json --root '" + root.path().string() + "'");
-    EXPECT_EQ(json.status, 0);
-    EXPECT_EQ(json.err, said);
-    ASSERT_TRUE(nlohmann::json::accept(json.out));
-    EXPECT_EQ(nlohmann::json::parse(json.out)["memory"]["modules"].size(), linux_os::kObjectLimit);
+        Outcome json = runReport("--json --root '" + root.path().string() + "'");
+        EXPECT_EQ(json.status, 0);
+        EXPECT_EQ(json.err, c.said);
+        ASSERT_TRUE(nlohmann::json::accept(json.out));
+        EXPECT_EQ(nlohmann::json::parse(json.out)["memory"]["modules"].size(), c.listed);
+    }
 }
 
 // A firmware table damaged at its third structure: what comes before the damage is read, the

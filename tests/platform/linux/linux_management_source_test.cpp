@@ -415,7 +415,8 @@ const std::vector<BoundCase>& boundCases() {
 }
 
 // Each bound keeps the first objects or bytes and says so once, one line for each kind of cut; a
-// tree at the bounds is read whole, and nothing is said.
+// tree at the bounds is read whole, and nothing is said. A class cut short says it left objects
+// out.
 TEST(LinuxManagementSource, BoundsKeepTheFirstAndSayEachCutOnce) {
     for (const BoundCase& c : boundCases()) {
         SCOPED_TRACE(c.what);
@@ -435,6 +436,10 @@ TEST(LinuxManagementSource, BoundsKeepTheFirstAndSayEachCutOnce) {
         EXPECT_EQ(kept, c.kept);
         EXPECT_LE(longestName, kTextLimit);
         EXPECT_EQ(said, c.said);
+        const bool objectsCut = std::any_of(c.said.begin(), c.said.end(), [](const auto& line) {
+            return line.starts_with("more than 4096 ");
+        });
+        EXPECT_EQ(source.leftOut("Select * from " + c.objectClass), objectsCut);
     }
 }
 
