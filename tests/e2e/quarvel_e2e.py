@@ -661,20 +661,24 @@ def press(session, window, keys):
 
 
 # Keys on the notice, and what they lead to: "ok" the splash or main window, "ended" the end of
-# the program with nothing requested, "nothing" the notice as it was.
+# the program with nothing requested, "nothing" the notice as it was. The focus starts on the
+# text; one Tab moves it to OK, two to Cancel.
 NOTICE_KEYS = [("Return", "ok"), ("KP_Enter", "ok"), ("Tab Return", "ok"),
-               ("Tab Tab Return", "ok"), ("Tab space", "ok"), ("Escape", "ended"),
-               ("Tab Tab space", "ended"), ("Tab Escape", "ended"),
-               ("x y z BackSpace Delete ctrl+v", "nothing")]
+               ("Tab KP_Enter", "ok"), ("Tab space", "ok"), ("Tab Tab Return", "ended"),
+               ("Tab Tab KP_Enter", "ended"), ("Tab Tab space", "ended"), ("Escape", "ended"),
+               ("Tab Escape", "ended"), ("x y z BackSpace Delete ctrl+v", "nothing")]
 
 
-def case_notice_keys(args):
-    """The notice's keys, each on a fresh start: Enter is OK wherever the focus is (never Cancel),
-    Esc is Cancel, Space presses the focused button; typing, deleting or pasting into the notice
-    text changes nothing on the screen."""
+def case_notice_keys(args, theme=None):
+    """The notice's keys, each on a fresh start: Enter and Space press the focused button, so
+    Enter on Cancel declines as its click does (the program ends, nothing is sent to the
+    retailer's host); Enter on the text is OK; Esc is Cancel; typing, deleting or pasting into the
+    notice text changes nothing on the screen. With theme, under that Qt platform theme."""
     for keys, effect in NOTICE_KEYS:
         session = Session(args, "notice-keys")
         try:
+            if theme:
+                session.env["QT_QPA_PLATFORMTHEME"] = theme
             notice = session.start()
             time.sleep(0.5)
             before = picture(session, notice)
@@ -688,6 +692,9 @@ def case_notice_keys(args):
                 check(session.program.returncode == 0,
                       f"{keys}: exit status {session.program.returncode}")
                 check(not session.requests("/mc/quarvel.asp"), f"{keys}: the page was requested")
+                check(not os.path.exists(session.request_log) or
+                      not open(session.request_log).read(),
+                      f"{keys}: the retailer's host was sent {open(session.request_log).read()!r}")
             else:
                 time.sleep(0.5)
                 check(session.program.poll() is None, f"{keys}: the program ended")
@@ -695,6 +702,20 @@ def case_notice_keys(args):
         finally:
             session.close()
         print(f"{keys}: {effect}")
+
+
+def gtk_platform_theme():
+    """Whether Qt's GTK platform theme (qt6-gtk-platformtheme) is installed."""
+    import glob
+    return bool(glob.glob("/usr/lib/*/qt6/plugins/platformthemes/libqgtk3.so"))
+
+
+def case_notice_keys_gtk(args):
+    """The notice's keys under Qt's GTK platform theme, as on a GNOME desktop that sets it."""
+    if not gtk_platform_theme():
+        print("skipped: needs qt6-gtk-platformtheme")
+        return SKIPPED
+    case_notice_keys(args, theme="gtk3")
 
 
 MAIN_STOPS = 22  # the main window's stops before the page: 17 facts, 3 lists, chat, copy
@@ -996,7 +1017,8 @@ CASES = {"road": case_road, "chat": case_chat, "opener-fails": case_opener_fails
          "cancel": case_cancel, "escape": case_escape, "typical": case_typical,
          "legacy-bytes": case_legacy_bytes, "root-sandbox": case_root_sandbox,
          "many-modules": case_many_modules,
-         "notice-keys": case_notice_keys, "keyboard": case_keyboard,
+         "notice-keys": case_notice_keys, "notice-keys-gtk": case_notice_keys_gtk,
+         "keyboard": case_keyboard,
          "accessibility": case_accessibility, "weston": case_weston}
 
 

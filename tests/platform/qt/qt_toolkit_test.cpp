@@ -405,8 +405,9 @@ private:
     QtToolkit& toolkit_;
 };
 
-// The notice's keys and what each does: Enter is OK wherever the focus is, Esc is Cancel, Space
-// presses the focused button, and typing changes nothing in the read-only notice text.
+// The notice's keys and what each does: Enter and Space press the focused button, Enter on the
+// text presses OK, Esc is Cancel, and typing changes nothing in the read-only notice text.
+// Declining by the keyboard never consents.
 TEST_F(QtToolkitTest, TheNoticesKeysPressOkOrCancelAndLeaveTheTextAlone) {
     struct Case {
         const char* name;
@@ -421,7 +422,8 @@ TEST_F(QtToolkitTest, TheNoticesKeysPressOkOrCancelAndLeaveTheTextAlone) {
         {"Esc on the text", 0, Qt::Key_Escape, nullptr, {"clicked CancelButton"}},
         {"Enter on OK", 1, Qt::Key_Return, nullptr, {"clicked OKButton"}},
         {"Space on OK", 1, Qt::Key_Space, nullptr, {"clicked OKButton"}},
-        {"Enter on Cancel", 2, Qt::Key_Return, nullptr, {"clicked OKButton"}},
+        {"Enter on Cancel", 2, Qt::Key_Return, nullptr, {"clicked CancelButton"}},
+        {"keypad Enter on Cancel", 2, Qt::Key_Enter, nullptr, {"clicked CancelButton"}},
         {"Space on Cancel", 2, Qt::Key_Space, nullptr, {"clicked CancelButton"}},
         {"Esc on OK", 1, Qt::Key_Escape, nullptr, {"clicked CancelButton"}},
         {"typing into the text", 0, Qt::Key_unknown, "typed", {}},
