@@ -278,8 +278,6 @@ void QtWindow::present() {
     } else {
         move(twipsToPixels(layout_.left, dotsPerInch_), twipsToPixels(layout_.top, dotsPerInch_));
     }
-    // After a choice made with the keyboard the focus shows from the start.
-    if (keyboardInUse) setAttribute(Qt::WA_KeyboardFocusChange);
     show();
     raise();
     activateWindow();
@@ -408,6 +406,13 @@ bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::KeyPress) keyboardInUse = true;
     if (event->type() == QEvent::MouseButtonPress) keyboardInUse = false;
+    // A window that opens after a choice made with the keyboard shows its focus from the start.
+    if (event->type() == QEvent::FocusIn && keyboardInUse &&
+        static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason &&
+        !testAttribute(Qt::WA_KeyboardFocusChange)) {
+        setAttribute(Qt::WA_KeyboardFocusChange);
+        static_cast<QWidget*>(watched)->update();
+    }
     if (event->type() == QEvent::Paint && !paintingControl_ &&
         std::ranges::find(stops_, watched) != stops_.end() &&
         showsFocus(*static_cast<QWidget*>(watched))) {

@@ -26,8 +26,9 @@ QColor mix(const QColor& from, const QColor& to, double share) {
 }  // namespace
 
 double contrastRatio(const QColor& a, const QColor& b) {
-    const auto [darker, lighter] = std::minmax(luminance(a), luminance(b));
-    return (lighter + 0.05) / (darker + 0.05);
+    const double first = luminance(a);
+    const double second = luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
 }
 
 QColor readableOn(const QColor& colour, const QColor& background) {
@@ -40,7 +41,7 @@ QColor readableOn(const QColor& colour, const QColor& background) {
     for (int step = 1; step < kSteps; ++step) {
         QColor shade = mix(colour.toRgb(), toward, static_cast<double>(step) / kSteps).toRgb();
         shade = QColor(shade.red(), shade.green(), shade.blue());  // as the screen shows it
-        if (contrastRatio(shade, background) >= kReadableContrast) return shade;
+        if (contrastRatio(shade, background) >= kChosenContrast) return shade;
     }
     return toward;
 }

@@ -766,6 +766,117 @@ def case_keyboard(args):
         session.close()
 
 
+# --- the colours under the desktop's themes
+
+
+# Themes a desktop may give Qt: the environment each needs. Qt's GTK platform theme takes GTK's
+# colours (GTK_THEME chooses the theme and its dark variant); QT_STYLE_OVERRIDE=Fusion draws them
+# with Qt's own Fusion style.
+THEMES = [("default", {}),
+          ("gtk Adwaita", {"QT_QPA_PLATFORMTHEME": "gtk3", "GTK_THEME": "Adwaita"}),
+          ("gtk Adwaita:dark", {"QT_QPA_PLATFORMTHEME": "gtk3", "GTK_THEME": "Adwaita:dark"}),
+          ("gtk HighContrast", {"QT_QPA_PLATFORMTHEME": "gtk3", "GTK_THEME": "HighContrast"}),
+          ("gtk HighContrast:dark",
+           {"QT_QPA_PLATFORMTHEME": "gtk3", "GTK_THEME": "HighContrast:dark"}),
+          ("Fusion, dark", {"QT_QPA_PLATFORMTHEME": "gtk3", "GTK_THEME": "Adwaita:dark",
+                            "QT_STYLE_OVERRIDE": "Fusion"})]
+
+# The value rows of the main window's frames, in twips: each frame's left and top within the
+# window's client area (Frame1 sits at 0,-120), and its number of rows.
+VALUE_FRAMES = [(120, 0, 5), (120, 2040, 4), (6240, 0, 2), (6240, 960, 2), (6240, 2040, 4)]
+CAPTION_LEFT, CAPTION_WIDTH, VALUE_LEFT, VALUE_WIDTH, ROW_HEIGHT = 240, 1275, 1560, 3375, 255
+
+
+def value_rows():
+    """Each row's caption and value rectangles, in pixels: left, top, width, height."""
+    def box(left, top, width):
+        return (left // TWIPS_PER_PIXEL, top // TWIPS_PER_PIXEL, width // TWIPS_PER_PIXEL,
+                ROW_HEIGHT // TWIPS_PER_PIXEL)
+    for frame_left, frame_top, rows in VALUE_FRAMES:
+        for row in range(rows):
+            top = frame_top + 240 + row * 360
+            yield (box(frame_left + CAPTION_LEFT, top, CAPTION_WIDTH),
+                   box(frame_left + VALUE_LEFT, top, VALUE_WIDTH))
+
+
+def luminance(pixel):
+    def channel(value):
+        value /= 255
+        return value / 12.92 if value <= 0.04045 else ((value + 0.055) / 1.055) ** 2.4
+    red, green, blue = (channel(value) for value in pixel)
+    return 0.2126 * red + 0.7152 * green + 0.0722 * blue
+
+
+def contrast(a, b):
+    darker, lighter = sorted((luminance(a), luminance(b)))
+    return (lighter + 0.05) / (darker + 0.05)
+
+
+def text_contrast(picture, box):
+    """The contrast of a text with its background, from the pixels of its rectangle: the
+    background is the commonest colour, the text the colour that stands out most from it (the
+    core of a stroke, which smoothing does not touch)."""
+    left, top, width, height = box
+    pixels = [pixel for row in picture[top:top + height] for pixel in row[left:left + width]]
+    background = max(set(pixels), key=pixels.count)
+    return max(contrast(pixel, background) for pixel in pixels), background
+
+
+def frame_contrast(picture, box):
+    """The contrast of a focus frame drawn on the edge of the rectangle with the colour just
+    inside it, from the right half of its top edge and its right edge, away from the text."""
+    left, top, width, height = box
+    inside = picture[top + height // 2][left + width - 4]
+    edge = picture[top][left + width // 2:left + width] + [
+        row[left + width - 1] for row in picture[top:top + height]]
+    return max(contrast(pixel, inside) for pixel in edge)
+
+
+# The first fact's value label, in pixels: the first row of Frame2, 4215 twips wide.
+FIRST_FACT = ((120 + VALUE_LEFT) // TWIPS_PER_PIXEL, 240 // TWIPS_PER_PIXEL,
+              4215 // TWIPS_PER_PIXEL, ROW_HEIGHT // TWIPS_PER_PIXEL)
+
+
+def case_themes(args):
+    """The main window under light, dark and high-contrast themes, opened from the notice by the
+    keyboard so that the first fact shows its focus: every caption, value and the chat label, and
+    the first fact's focus frame, measured from the screenshot, keep a contrast of at least 4.5:1
+    with their background (WCAG 2.1, level AA)."""
+    if not gtk_platform_theme():
+        print("skipped: needs qt6-gtk-platformtheme")
+        return SKIPPED
+    failures = []
+    print(f"{'theme':24} {'captions':>9} {'values':>7} {'chat':>6} {'focus':>6}  background")
+    for theme, env in THEMES:
+        session = Session(args, "themes")
+        try:
+            session.env.update(env)
+            notice = session.start(args.typical)
+            session.key(notice, "Return")
+            main = session.window(MAIN_SIZE, "the main window")
+            time.sleep(2)
+            session.screenshot(main, f"main-window-theme-{theme.replace(' ', '-')}.png")
+            picture = session.pixels(main)
+        finally:
+            session.close()
+        captions, values = [], []
+        for caption, value in value_rows():
+            captions.append(text_contrast(picture, caption)[0])
+            values.append(text_contrast(picture, value)[0])
+        left, top = FRAME8[0] + 120, FRAME8[1] + 1440
+        chat, background = text_contrast(
+            picture, (left // TWIPS_PER_PIXEL, top // TWIPS_PER_PIXEL, 3855 // TWIPS_PER_PIXEL,
+                      240 // TWIPS_PER_PIXEL))
+        focus = frame_contrast(picture, FIRST_FACT)
+        print(f"{theme:24} {min(captions):9.2f} {min(values):7.2f} {chat:6.2f} {focus:6.2f}  "
+              f"#{bytes(background).hex()}")
+        for what, ratio in (("a caption", min(captions)), ("a value", min(values)),
+                            ("the chat label", chat), ("the focus frame", focus)):
+            if ratio < 4.5:
+                failures.append(f"{theme}: {what} has a contrast of {ratio:.2f}:1")
+    check(not failures, "; ".join(failures))
+
+
 def start_session_bus(session):
     """A D-Bus session bus of the case's own, which starts the accessibility bus on demand, for
     the program and for this script's AT-SPI client."""
@@ -1019,7 +1130,7 @@ CASES = {"road": case_road, "chat": case_chat, "opener-fails": case_opener_fails
          "many-modules": case_many_modules,
          "notice-keys": case_notice_keys, "notice-keys-gtk": case_notice_keys_gtk,
          "keyboard": case_keyboard,
-         "accessibility": case_accessibility, "weston": case_weston}
+         "accessibility": case_accessibility, "themes": case_themes, "weston": case_weston}
 
 
 def main():
