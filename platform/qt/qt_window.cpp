@@ -6,6 +6,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFocusFrame>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -238,7 +239,8 @@ QWidget* QtWindow::build(const ControlLayout& control, const Bounds& place, QWid
         }
         case ControlKind::WebBrowser: {
             page_ = new QWebEngineView(holder);
-            pageFocusFrame_ = new QWidget(holder);
+            // A focus frame: Qt leaves it out of what assistive technology sees.
+            pageFocusFrame_ = new QFocusFrame(holder);
             pageFocusFrame_->setGeometry(place.left, place.top, place.width, place.height);
             pageFocusFrame_->setAttribute(Qt::WA_TransparentForMouseEvents);
             pageFocusFrame_->setAttribute(Qt::WA_NoSystemBackground);

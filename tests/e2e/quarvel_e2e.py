@@ -724,10 +724,10 @@ ABOVE_THE_PAGE = (6000 - 120) // TWIPS_PER_PIXEL
 
 
 def case_keyboard(args):
-    """The main window by the keyboard alone: the notice's Enter opens it; each Tab moves a focus
-    frame the pixels show to a new stop above the page, in a picture unlike every other; the start
-    shows none, as the window always looked; Enter and Space on the chat label each start the URL
-    opener with the chat address."""
+    """The main window by the keyboard alone: the notice's Enter opens it with the first fact's
+    focus showing; each Tab moves a focus frame the pixels show to a new stop above the page, in a
+    picture unlike every other; Enter and Space on the chat label each start the URL opener with
+    the chat address."""
     session = Session(args, "keyboard")
     try:
         session.stand_in_opener()
@@ -748,8 +748,8 @@ def case_keyboard(args):
                 raise Failed(f"Tab {stop}: no new focus shows") from None
         session.screenshot(main, "main-window-focus-on-copy.png")
         press(session, main, " ".join(["shift+Tab"] * (MAIN_STOPS - 1)))
-        wait_for("the first fact to show its focus",
-                 lambda: picture(session, main, ABOVE_THE_PAGE) not in pictures, timeout=5)
+        wait_for("the first fact to show its focus as at the start",
+                 lambda: picture(session, main, ABOVE_THE_PAGE) == pictures[0], timeout=5)
         press(session, main, " ".join(["Tab"] * CHAT_STOP))
         wait_for("the walk back and forth to reach the chat label again",
                  lambda: picture(session, main, ABOVE_THE_PAGE) == pictures[CHAT_STOP], timeout=5)
@@ -924,20 +924,20 @@ def accessible_window(title, size, timeout=30.0):
 
 
 # What a screen reader finds in each window: (role, name, the names that label it) rows, on the
-# scripted typical machine. A fact is named by its caption and value and labelled by its caption
-# (and its frame); the lists are named by their headings (Qt's list views report no relation);
-# the chat label and the banner are links.
+# scripted typical machine. A fact is named by its value and labelled by its caption (and its
+# frame), so that a screen reader says the caption once; the lists are named by their headings
+# (Qt's list views report no relation); the chat label and the banner are links.
 NOTICE_ROWS = [("text", "Notice", []), ("push button", "OK", []),
                ("push button", "Cancel", [])]
 MAIN_ROWS = [
-    ("label", "Manufacturer: Acme", ["Manufacturer", "System"]),
-    ("label", "Model: X100", ["Model", "System"]),
-    ("label", "Identifying No: SN-0042", ["Identifying No", "System"]),
-    ("label", "Name: Acme Processor 800", ["Name", "Processor"]),
-    ("label", "Manufacturer: Acme Boards", ["Manufacturer", "Motherboard"]),
-    ("label", "Model: X100-MB", ["Model", "Motherboard"]),
-    ("label", "Manufacturer: Acme BIOS Ltd", ["Bios", "Manufacturer"]),
-    ("label", "Version: 1.02", ["Bios", "Version"]),
+    ("label", "Acme", ["Manufacturer", "System"]),
+    ("label", "X100", ["Model", "System"]),
+    ("label", "SN-0042", ["Identifying No", "System"]),
+    ("label", "Acme Processor 800", ["Name", "Processor"]),
+    ("label", "Acme Boards", ["Manufacturer", "Motherboard"]),
+    ("label", "X100-MB", ["Model", "Motherboard"]),
+    ("label", "Acme BIOS Ltd", ["Bios", "Manufacturer"]),
+    ("label", "1.02", ["Bios", "Version"]),
     ("list", "Slots", []),
     ("list", "Memory Size", []),
     ("list", "Memory Speed", []),
@@ -949,8 +949,9 @@ MAIN_ROWS = [
 
 def case_accessibility(args):
     """The windows as AT-SPI shows them to a screen reader: the rows above are there; each of the
-    17 facts is named "caption: value" after the caption that labels it; Command1 is nowhere;
-    the links' press action starts the URL opener with the chat address."""
+    17 facts is labelled by its caption and named by its value alone, so the caption is said once;
+    Command1 is nowhere, nor a top-level frame other than the windows; the links' press action
+    starts the URL opener with the chat address."""
     session = Session(args, "accessibility")
     try:
         start_session_bus(session)
@@ -965,12 +966,17 @@ def case_accessibility(args):
         missing = [row for row in MAIN_ROWS if row not in rows]
         check(not missing, f"the main window lacks {missing}; it shows {rows}")
         check(not [row for row in rows if "Command1" in row[1]], f"Command1 is shown: {rows}")
+        captions = {name for role, name, labels in rows if role == "label" and not labels}
         facts = [(name, labels) for role, name, labels in rows
-                 if role == "label" and labels and ": " in name]
-        check(len(facts) == 17, f"expected 17 named facts: {facts}")
+                 if role == "label" and set(labels) & captions]
+        check(len(facts) == 17, f"expected 17 facts labelled by their captions: {facts}")
         for name, labels in facts:
-            caption, value = name.split(": ", 1)
-            check(caption in labels and value.strip(), f"{name!r} is labelled by {labels}")
+            check(name.strip() and not any(name.startswith(label) for label in labels),
+                  f"{name!r}, labelled by {labels}, says its caption twice or names nothing")
+        import pyatspi
+        frames = [window.name for app in pyatspi.Registry.getDesktop(0) if app
+                  and app.name == "Quarvel" for window in app if window]
+        check(frames == [TITLE], f"the program's top-level objects are {frames}")
         chat = f"http://127.0.0.1:{args.port}/support/UserPreChat.aspx?ref=CustomerScanWindow"
         for count, link in ((1, "Click Here to Chat with Our Customer Representative"),
                             (2, "Need Help? Chat Online")):
