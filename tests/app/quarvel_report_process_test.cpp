@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 #include "app/report_json.h"
 #include "app/retailer_host.h"
@@ -612,6 +613,8 @@ TEST(QuarvelReport, OrdinaryUserSeesTheModulesThroughTheUdevRecord) {
 }
 
 // A user whose locale writes decimals with a comma sees the amounts that way, as in the window.
+// The separator is the numbers' category's alone: a user may set the language (LANG) to one
+// locale and the numbers (LC_NUMERIC) to another, and LC_ALL overrides both.
 TEST(QuarvelReport, DecimalSeparatorOfTheUsersLocale) {
     CapturedRoot locales;
     std::string compile = "localedef -i de_DE -f UTF-8 '" +
@@ -620,13 +623,30 @@ TEST(QuarvelReport, DecimalSeparatorOfTheUsersLocale) {
 
     CapturedRoot root;
     root.write("proc/meminfo", "MemTotal:        8000000 kB\n");  // 7.63 GB
-    std::string environment = "LOCPATH='" + locales.path().string() + "' LC_ALL=de_DE.UTF-8";
-    Outcome german = runReport("--root '" + root.path().string() + "'", environment);
-    EXPECT_EQ(german.status, 0) << german.err;
-    EXPECT_NE(german.out.find("\r\nInstalled RAM: 7,63 GB\r\n"), std::string::npos) << german.out;
-
-    Outcome plain = runReport("--root '" + root.path().string() + "'", "LC_ALL=C");
-    EXPECT_NE(plain.out.find("\r\nInstalled RAM: 7.63 GB\r\n"), std::string::npos) << plain.out;
+    const std::string cleared =
+        "env -u LC_ALL -u LC_NUMERIC -u LC_MONETARY -u LANG -u LANGUAGE "
+        "LOCPATH='" +
+        locales.path().string() + "' ";
+    const struct {
+        std::string_view settings;
+        std::string_view amount;
+    } cases[] = {
+        {"LC_ALL=de_DE.UTF-8", "7,63"},
+        {"LC_ALL=C", "7.63"},
+        {"LANG=de_DE.UTF-8 LC_NUMERIC=C", "7.63"},
+        {"LANG=C LC_NUMERIC=de_DE.UTF-8", "7,63"},
+        {"LANG=C LC_MONETARY=de_DE.UTF-8", "7.63"},
+        {"LANG=de_DE.UTF-8", "7,63"},
+        {"LC_NUMERIC=C LC_ALL=de_DE.UTF-8", "7,63"},
+    };
+    for (const auto& c : cases) {
+        Outcome run =
+            runReport("--root '" + root.path().string() + "'", cleared + std::string(c.settings));
+        EXPECT_EQ(run.status, 0) << c.settings << ": " << run.err;
+        EXPECT_NE(run.out.find("\r\nInstalled RAM: " + std::string(c.amount) + " GB\r\n"),
+                  std::string::npos)
+            << c.settings << ": " << run.out;
+    }
 }
 
 }  // namespace

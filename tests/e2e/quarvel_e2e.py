@@ -2,7 +2,9 @@
 """Drives the real quarvel program as a user would, under Xvfb, against the stand-in of the
 retailer's server on 127.0.0.1, and checks what the user and the retailer would see.
 
-Each case starts its own X server and stand-in. Screenshots go to the output folder.
+Each case starts its own X server and stand-in, on a port the system hands out: the program, built
+for a test host that resolves nowhere, reaches the stand-in as its page's HTTP proxy. Screenshots
+go to the output folder.
 """
 
 import argparse
@@ -107,13 +109,13 @@ class Session:
 
     def start_stand_in(self):
         stand_in = subprocess.Popen(
-            [sys.executable, self.args.stand_in, "--port", str(self.args.port), "--log",
-             self.request_log], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+            [sys.executable, self.args.stand_in, "--log", self.request_log],
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         self.processes.append(stand_in)
         line = stand_in.stdout.readline().strip()
-        check(line == f"127.0.0.1:{self.args.port}",
-              f"the stand-in could not listen on 127.0.0.1:{self.args.port}: "
-              f"{line or stand_in.stderr.read()}")
+        check(line.startswith("127.0.0.1:"),
+              f"the stand-in did not start: {line or stand_in.stderr.read()}")
+        self.stand_in_address = line
 
     def tools_env(self):
         env = dict(os.environ)
@@ -123,6 +125,7 @@ class Session:
         os.mkdir(runtime, 0o700)
         env["XDG_RUNTIME_DIR"] = runtime
         env["HOME"] = self.work
+        env["QTWEBENGINE_CHROMIUM_FLAGS"] = f"--proxy-server=http://{self.stand_in_address}"
         if os.geteuid() == 0:
             env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"  # Chromium's sandbox refuses root
         return env
@@ -363,7 +366,7 @@ def case_road(args):
     taken = socket.socket()
     try:
         del session.env["XDG_RUNTIME_DIR"]
-        session.env["QTWEBENGINE_CHROMIUM_FLAGS"] = "--gpu-launcher=/nonexistent"
+        session.env["QTWEBENGINE_CHROMIUM_FLAGS"] += " --gpu-launcher=/nonexistent"
         taken.bind(("127.0.0.1", 0))
         taken.listen()
         session.env["QTWEBENGINE_REMOTE_DEBUGGING"] = f"127.0.0.1:{taken.getsockname()[1]}"
@@ -398,7 +401,7 @@ def case_chat(args):
     try:
         session.stand_in_opener()
         main, _ = open_main_window(session)
-        chat = f"http://127.0.0.1:{args.port}/support/UserPreChat.aspx?ref=CustomerScanWindow"
+        chat = f"http://{args.host}/support/UserPreChat.aspx?ref=CustomerScanWindow"
         for target, count in ((CHAT_LABEL, 1), (BANNER, 2)):
             session.click(main, target)
             calls = session.opener_calls(count)
@@ -754,7 +757,7 @@ def case_keyboard(args):
         wait_for("the walk back and forth to reach the chat label again",
                  lambda: picture(session, main, ABOVE_THE_PAGE) == pictures[CHAT_STOP], timeout=5)
         session.screenshot(main, "main-window-focus-on-chat.png")
-        chat = f"http://127.0.0.1:{args.port}/support/UserPreChat.aspx?ref=CustomerScanWindow"
+        chat = f"http://{args.host}/support/UserPreChat.aspx?ref=CustomerScanWindow"
         for count, key in ((1, "Return"), (2, "space")):
             session.key(main, key)
             calls = session.opener_calls(count)
@@ -973,7 +976,7 @@ def case_accessibility(args):
         for name, labels in facts:
             check(name.strip() and not any(name.startswith(label) for label in labels),
                   f"{name!r}, labelled by {labels}, says its caption twice or names nothing")
-        chat = f"http://127.0.0.1:{args.port}/support/UserPreChat.aspx?ref=CustomerScanWindow"
+        chat = f"http://{args.host}/support/UserPreChat.aspx?ref=CustomerScanWindow"
         for count, link in ((1, "Click Here to Chat with Our Customer Representative"),
                             (2, "Need Help? Chat Online")):
             actions = named[link].queryAction()
@@ -1144,7 +1147,7 @@ def main():
     parser.add_argument("--dumps", required=True, help="the folder of captured firmware tables")
     parser.add_argument("--report", required=True, help="quarvel-report")
     parser.add_argument("--stand-in", required=True, help="tools/stand_in_retailer.py")
-    parser.add_argument("--port", type=int, required=True, help="the stand-in's port")
+    parser.add_argument("--host", required=True, help="the retailer's host the program has")
     parser.add_argument("--out", required=True, help="folder for the screenshots")
     args = parser.parse_args()
     try:
