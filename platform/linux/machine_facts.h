@@ -75,9 +75,10 @@ struct MachineFacts {
     void noteTooMany(ManagementClass c);
     // Whether more objects of class c were found than the facts keep.
     bool leftOut(ManagementClass c) const { return leftOut_[static_cast<std::size_t>(c)]; }
-    // Notes a cut a bound made, in words for the user; each kind of cut once.
+    // Notes a cut a bound made, or a fault of the firmware table, in words for the user; each kind
+    // once.
     void noteCut(std::string notice);
-    // What the bounds cut from what the machine told, one line for each kind of cut.
+    // What the bounds cut from what the machine told, and the faults, one line for each kind.
     std::vector<std::string> cuts() const;
     // Whether nothing at all was found: not one object has a value.
     bool holdNothing() const;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -26,6 +27,10 @@ namespace {
 
 using testing::CapturedRoot;
 using testing::ScriptedManagementSource;
+
+const std::string kFromUdev =
+    "quarvel-report: the memory facts come from udev's record, run/udev/data/+dmi:id: the "
+    "firmware table ";
 
 struct Outcome {
     int status = -1;
@@ -137,11 +142,11 @@ nlohmann::json moduleAsDmidecodeTellsIt(const testing::DecodedStructure& device,
     return module;
 }
 
-// The JSON of quarvel-report --json on a tree, held to the schema.
-nlohmann::json jsonOfTree(const CapturedRoot& root) {
+// The JSON of quarvel-report --json on a tree, held to the schema and its ties, with what it says.
+nlohmann::json jsonOfTree(const CapturedRoot& root, const std::string& said = "") {
     Outcome outcome = runReport("--json --root '" + root.path().string() + "'");
     EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(outcome.err, said);
     testing::expectHoldsToReportSchema(outcome.out);
     return nlohmann::json::parse(outcome.out, nullptr, false);
 }
@@ -197,7 +202,14 @@ TEST_P(ReportOfDump, JsonNamesTheModulesDmidecodeFinds) {
             disabled += said("Status").find("Disabled") != std::string::npos;
         }
     }
-    EXPECT_EQ(facts["memory"]["sockets"], sockets);
+    // As many as the arrays count: VMWare.bin's counts 64 and describes 128, the first holding
+    // the module; the udev record lists every one it describes.
+    std::size_t counted = 0;
+    for (const auto& [className, properties] : testing::expectedFromTable(account, {})) {
+        counted += className == "Quarvel_MemorySocket";
+    }
+    EXPECT_EQ(facts["memory"]["sockets"],
+              nlohmann::json(sockets.begin(), sockets.begin() + static_cast<long>(counted)));
     EXPECT_EQ(facts["processorSockets"], nlohmann::json({{"count", processorSockets},
                                                          {"populated", populated},
                                                          {"populatedButDisabled", disabled}}));
@@ -206,7 +218,7 @@ TEST_P(ReportOfDump, JsonNamesTheModulesDmidecodeFinds) {
     CapturedRoot udev;
     udev.write("run/udev/data/+dmi:id", testing::udevRecordOf(dump));
     udev.write("proc/cpuinfo", testing::cpuinfoOf(account));
-    const nlohmann::json fromUdev = jsonOfTree(udev);
+    const nlohmann::json fromUdev = jsonOfTree(udev, kFromUdev + "cannot be read\n");
     EXPECT_EQ(fromUdev["memory"]["modules"], modules);
     EXPECT_EQ(fromUdev["memory"]["sockets"], sockets);
 }
@@ -265,9 +277,9 @@ TEST(QuarvelReportJson, EachNewFactFromEachSource) {
         root->write("proc/meminfo", "MemTotal:       23792736 kB\n");
         root->write("proc/cpuinfo", testing::cpuinfoOf(account));
     }
-    const nlohmann::json sources[] = {jsonOfTree(table), jsonOfTree(udev),
-                                      jsonOf(lenovoOnWindows(true)),
-                                      jsonOf(lenovoOnWindows(false))};
+    const nlohmann::json sources[] = {
+        jsonOfTree(table), jsonOfTree(udev, kFromUdev + "cannot be read\n"),
+        jsonOf(lenovoOnWindows(true)), jsonOf(lenovoOnWindows(false))};
     using nlohmann::json;
     struct Row {
         const char* fact;  // a JSON pointer
@@ -349,7 +361,7 @@ TEST(QuarvelReportJson, SizesAreExactToTheByte) {
                "E:MEMORY_DEVICE_0_LOCATOR=DIMM 0\n"
                "E:MEMORY_DEVICE_1_SIZE=18446744073709551615\n"
                "E:MEMORY_DEVICE_1_LOCATOR=DIMM 1\n");
-    const nlohmann::json memory = jsonOfTree(root)["memory"];
+    const nlohmann::json memory = jsonOfTree(root, kFromUdev + "cannot be read\n")["memory"];
     EXPECT_EQ(memory["modules"][0]["sizeBytes"], 9007199254740993ull);
     EXPECT_EQ(memory["modules"][1]["sizeBytes"], 18446744073709551615ull);
     EXPECT_EQ(memory["modulesTotalBytes"], nullptr) << "past 2^64 - 1";
@@ -512,11 +524,104 @@ TEST(QuarvelReport, ADamagedTableIsSaidOnceAndLosesNoFact) {
         EXPECT_EQ(outcome.status, 0);
         EXPECT_EQ(outcome.err,
                   "quarvel-report: the firmware table stops early, damaged at structure 3: only "
-                  "the 2 before it are read\n");
+                  "the 2 before it are read\n" +
+                      kFromUdev + "lists no installed memory module\n");
         for (const char* shown :
              {"Intel(R) Xeon(R) Gold 6230 CPU @ 2.10GHz", "DIMM B", "Acme BIOS"}) {
             EXPECT_NE(outcome.out.find(shown), std::string::npos) << json << shown;
         }
+    }
+}
+
+// Trees whose table and udev record disagree, or whose entry point is at fault: the JSON holds to
+// its schema and ties (the modules, the sockets that hold them and the slot count from one
+// source), and each fault and the memory facts' source are said once.
+TEST(QuarvelReportJson, OneSourceForTheMemoryAndEachFaultSaid) {
+    const std::filesystem::path dumps = QUARVEL_SMBIOS_DUMPS;
+    const std::string udevRecord =
+        "E:MEMORY_ARRAY_MAX_CAPACITY=17179869184\n"
+        "E:MEMORY_DEVICE_0_SIZE=8589934592\nE:MEMORY_DEVICE_0_LOCATOR=DIMM A\n"
+        "E:MEMORY_DEVICE_1_SIZE=0\nE:MEMORY_DEVICE_1_LOCATOR=DIMM B\n"
+        "E:MEMORY_DEVICE_2_SIZE=8589934592\nE:MEMORY_DEVICE_2_LOCATOR=DIMM C\n";
+    auto arrayOf = [](std::uint16_t sockets) {
+        return testing::Structure{16,
+                                  1,
+                                  "\x03\x03\x03" + testing::le(1 << 30, 4) +
+                                      testing::le(0xFFFE, 2) + testing::le(sockets, 2),
+                                  {}};
+    };
+    auto device = [](std::uint16_t handle, std::uint16_t megabytes) {
+        return testing::Structure{17,
+                                  handle,
+                                  testing::le(1, 2) + testing::le(0xFFFE, 2) + testing::le(64, 2) +
+                                      testing::le(64, 2) + testing::le(megabytes, 2) +
+                                      std::string("\x09\x00\x01", 3),
+                                  {"DIMM" + std::to_string(handle)}};
+    };
+    auto withTable = [](const std::vector<testing::Structure>& structures) {
+        return [structures](const CapturedRoot& root) {
+            const std::string table = testing::tableOf(structures);
+            root.write("sys/firmware/dmi/tables/smbios_entry_point",
+                       testing::entryPoint3(table.size()));
+            root.write("sys/firmware/dmi/tables/DMI", table);
+        };
+    };
+    // A captured machine whose 2.x entry point is changed by change.
+    auto dumpWithEntry = [&](const char* name, std::function<void(std::string&)> change) {
+        return [=](const CapturedRoot& root) {
+            root.layOutDump(dumps / name);
+            std::string entry =
+                testing::readFile(root.path() / "sys/firmware/dmi/tables/smbios_entry_point");
+            change(entry);
+            root.write("sys/firmware/dmi/tables/smbios_entry_point", entry);
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const CapturedRoot&)> layOut;
+        std::string said;
+        std::size_t modules;
+        nlohmann::json slotCount;
+    };
+    const std::vector<Case> cases{
+        {"every memory device of the table empty",
+         withTable({arrayOf(2), device(2, 0), device(3, 0)}),
+         kFromUdev + "lists no installed memory module\n", 2, 3},
+        {"an array of four sockets and no memory device", withTable({arrayOf(4)}),
+         kFromUdev + "lists no installed memory module\n", 2, 3},
+        {"an array of four sockets and three memory devices",
+         withTable({arrayOf(4), device(2, 1024), device(3, 0), device(4, 1024)}), "", 2, 4},
+        {"a 2.x entry point announcing 3 of 27 structures",
+         dumpWithEntry("Asus-UX307LA.bin",
+                       [](std::string& entry) {
+                           entry.replace(0x1C, 2, testing::le(3, 2));
+                           testing::fixChecksum(entry, 0x10, 0x0F, 0x15);
+                           testing::fixChecksum(entry, 0, 0x1F, 0x04);
+                       }),
+         "quarvel-report: the firmware table's entry point announces 3 structures where its 2158 "
+         "bytes hold 27: all 27 are read\n",
+         2, 2},
+        {"an entry point that fails its checksum",
+         dumpWithEntry(
+             "Asus-UX307LA.bin",
+             [](std::string& entry) { entry[0x04] = static_cast<char>(entry[0x04] ^ 1); }),
+         "quarvel-report: the firmware table's entry point fails its checksum: the table is not "
+         "read\n" +
+             kFromUdev + "is not read\n",
+         2, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CapturedRoot root;
+        root.write("proc/meminfo", "MemTotal:        8000000 kB\n");
+        root.write("proc/cpuinfo", "model name\t: Intel(R) Core(TM) i5-4210U CPU @ 1.70GHz\n");
+        root.write("run/udev/data/+dmi:id", udevRecord);
+        c.layOut(root);
+        const nlohmann::json facts = jsonOfTree(root, c.said);
+        EXPECT_EQ(facts["memory"]["modules"].size(), c.modules);
+        EXPECT_EQ(facts["memory"]["slotCount"], c.slotCount);
+        EXPECT_EQ(facts["memory"]["sockets"].size(), c.slotCount.get<std::size_t>());
+        EXPECT_EQ(facts["processors"].size(), 1u);
     }
 }
 

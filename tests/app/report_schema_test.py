@@ -69,6 +69,7 @@ CASES = [
     ("more disabled sockets than the processors say",
      setter("processorSockets/populatedButDisabled", 1)),
     ("an empty socket for a module", setter("memory/sockets/0/installed", False)),
+    ("more slots than sockets listed", setter("memory/slotCount", 4)),
     ("an address with a space", setter("lookupUrl", lambda url: url.replace("%20", " "))),
     ("an address with a quotation mark", setter("lookupUrl", lambda url: url + '"')),
 ]
