@@ -6,6 +6,8 @@
 namespace quarvel {
 namespace {
 
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD
+
 bool holds(std::span<const unicode::CodeRange> table, Utf8Character d) {
     return d.length != 0 && unicode::rangeHolding(table, d.c);
 }
@@ -17,8 +19,10 @@ std::string displayText(std::string_view text) {
     out.reserve(text.size());
     while (!text.empty()) {
         Utf8Character d = firstCharacter(text);
-        std::size_t length = d.length == 0 ? 1 : d.length;  // a stray byte stays as it is
-        if (holds(unicode::kControlCharacters, d)) {
+        std::size_t length = d.length == 0 ? 1 : d.length;
+        if (d.length == 0) {
+            out += kReplacementCharacter;
+        } else if (holds(unicode::kControlCharacters, d)) {
             out += ' ';
         } else if (!holds(unicode::kIgnorableCharacters, d)) {
             out.append(text.substr(0, length));

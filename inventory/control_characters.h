@@ -15,9 +15,10 @@ namespace quarvel {
 //   with NEL, the line and paragraph separators, the other format characters such as the Arabic
 //   number signs and the interlinear annotation characters, the noncharacters) becomes one space,
 //   so that words it parted stay apart.
+// - each byte that is not part of well-formed UTF-8 becomes U+FFFD REPLACEMENT CHARACTER, as a
+//   window and the JSON show it; so no removal can join the bytes around it into a character.
 // A value read from the machine then cannot add lines to the report, reach a terminal as a command,
-// or show as other text than the address sends. Text without them, and bytes that are not UTF-8,
-// come back byte for byte.
+// or show as other text than the address sends. Other text comes back byte for byte.
 std::string displayText(std::string_view text);
 
 // The text without the characters Unicode calls White_Space (the space, the no-break space, the

@@ -65,11 +65,14 @@ TEST(DisplayText, ControlsBecomeOneSpaceInvisiblesGoAndOtherTextKeepsItsBytes) {
         {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xC5\xBD\xC3\xB6\xC3\xB1",
          "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xC5\xBD\xC3\xB6\xC3\xB1"},
         // Bytes that are not UTF-8, an override's bytes cut short or spelt overlong among them,
-        // stay as they are.
+        // are each a replacement character.
         {"\xE2\x80 \xE2 \xF0\x82\x80\xAE \xE0\x80\xAE \xFF",
-         "\xE2\x80 \xE2 \xF0\x82\x80\xAE \xE0\x80\xAE \xFF"},
+         "\uFFFD\uFFFD \uFFFD \uFFFD\uFFFD\uFFFD\uFFFD \uFFFD\uFFFD\uFFFD \uFFFD"},
+        // Nor does a removed character join the bytes around it into another: an override's
+        // first two bytes, a soft hyphen, its last byte.
+        {"Dell\xE2\x80\xC2\xAD\xAE", "Dell\uFFFD\uFFFD\uFFFD"},
         {"\xE2\x82\xAC 5 \xF0\x9F\x98\x80", "\xE2\x82\xAC 5 \xF0\x9F\x98\x80"},
-        {"ends in a lead byte \xC2", "ends in a lead byte \xC2"},
+        {"ends in a lead byte \xC2", "ends in a lead byte \uFFFD"},
         {"", ""},
     };
     for (const auto& [text, shown] : cases) EXPECT_EQ(displayText(text), shown) << text;

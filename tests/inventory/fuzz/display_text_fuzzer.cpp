@@ -1,9 +1,10 @@
 // Every management value passes displayText and then trimmedWhiteSpace before it is shown,
 // reported, copied or sent, so both meet any bytes a machine holds. Whatever they are:
 // - displayText gives what went in with each whole character Unicode draws as nothing removed,
-//   each whole control character replaced by one space (inventory/unicode_tables.cpp) and every
-//   other byte kept in its place: so it holds no C0 or DEL byte, is never longer, and comes out of
-//   a second pass unchanged;
+//   each whole control character replaced by one space (inventory/unicode_tables.cpp), each byte
+//   that is not UTF-8 replaced by U+FFFD and every other character kept in its place: so it is
+//   well-formed UTF-8 with no character of either table, at most three times as long, and comes
+//   out of a second pass unchanged;
 // - trimmedWhiteSpace gives a part of its text from which only whole White_Space characters were
 //   taken off at either end, and that neither starts nor ends with one.
 #include <cstddef>
@@ -26,12 +27,13 @@ bool holds(std::span<const quarvel::unicode::CodeRange> table, Utf8Character d) 
 }
 
 // Walks what went in and what came out side by side: a control character is one space, a
-// character drawn as nothing is gone, anything else (a stray byte included) the same bytes.
+// character drawn as nothing is gone, a stray byte U+FFFD, any other character the same bytes.
 bool keepsAllButInvisibleCharacters(std::string_view in, std::string_view out) {
     while (!in.empty()) {
         Utf8Character d = quarvel::firstCharacter(in);
         std::size_t length = d.length == 0 ? 1 : d.length;
-        std::string_view expected = holds(quarvel::unicode::kControlCharacters, d) ? " "
+        std::string_view expected = d.length == 0 ? "\xEF\xBF\xBD"
+                                    : holds(quarvel::unicode::kControlCharacters, d) ? " "
                                     : holds(quarvel::unicode::kIgnorableCharacters, d)
                                         ? ""
                                         : in.substr(0, length);
@@ -40,6 +42,19 @@ bool keepsAllButInvisibleCharacters(std::string_view in, std::string_view out) {
         out.remove_prefix(expected.size());
     }
     return out.empty();
+}
+
+// Whether text is well-formed UTF-8 without a character of either table.
+bool isCleanUtf8(std::string_view text) {
+    while (!text.empty()) {
+        Utf8Character d = quarvel::firstCharacter(text);
+        if (d.length == 0 || holds(quarvel::unicode::kControlCharacters, d) ||
+            holds(quarvel::unicode::kIgnorableCharacters, d)) {
+            return false;
+        }
+        text.remove_prefix(d.length);
+    }
+    return true;
 }
 
 // Whether text is nothing but whole White_Space characters.
@@ -83,11 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const std::string shown = quarvel::displayText(text);
     if (!keepsAllButInvisibleCharacters(text, shown)) std::abort();
-    if (shown.size() > text.size()) std::abort();
-    for (char c : shown) {
-        auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) std::abort();
-    }
+    if (shown.size() > 3 * text.size()) std::abort();
+    if (!isCleanUtf8(shown)) std::abort();
     if (quarvel::displayText(shown) != shown) std::abort();
     checkTrimmed(text);
     checkTrimmed(shown);
