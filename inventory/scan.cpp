@@ -197,9 +197,10 @@ PropertyValue readProperty(const ManagementObject& object, std::string_view name
     PropertyValue value = object.read(name);
     const std::string* text = value.text();
     if (!text) return value;
-    std::string shown = controlsAsSpaces(*text);
-    if (isBlank(shown)) return PropertyValue::null();
-    return shown;
+    const std::string shown = displayText(*text);
+    const std::string_view trimmed = trimmedWhiteSpace(shown);
+    if (trimmed.empty()) return PropertyValue::null();
+    return std::string(trimmed);
 }
 
 bool holdsSystemMemory(std::optional<double> use) {

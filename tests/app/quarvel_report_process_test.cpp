@@ -370,32 +370,44 @@ TEST(QuarvelReportJson, SizesAreExactToTheByte) {
     EXPECT_NE(report.out.find("8589934592 MB,17592186044416 MB,"), std::string::npos) << report.out;
 }
 
-// Invisible characters read as spaces in the report, the JSON and the address alike, and a value
-// that shows nothing is no value: tag characters after "Dell", a soft hyphen and a variation
-// selector in the model, a version of one Hangul filler, a board of zero-width spaces.
-TEST(QuarvelReport, InvisibleCharactersAreSpacesEverywhere) {
+// Invisible characters are nothing in the report, the JSON and the address alike, Unicode's blanks
+// at a value's ends go, and a value that shows nothing is no value: tag characters after "Dell"; a
+// soft hyphen and a variation selector in a board maker's placeholder, which stands as one, so the
+// board's model is looked up (the soft hyphen a Windows-1252 byte in the model, UTF-8 in the
+// board's maker); a version of one Hangul filler; a serial number between ideographic and em
+// spaces; a board's maker of zero-width spaces; a placeholder with a no-break space.
+TEST(QuarvelReport, InvisibleCharactersAndBlanksAreNothingEverywhere) {
     CapturedRoot root;
     root.write("sys/class/dmi/id/sys_vendor",
                "Dell\xF3\xA0\x80\x81\xF3\xA0\x80\xA6\xF3\xA0\x81\xBF\n");
     root.write("sys/class/dmi/id/product_name", "Sys\xADtem Product Name\xEF\xB8\x8F\n");
     root.write("sys/class/dmi/id/product_version", "\xE3\x85\xA4\n");
+    root.write("sys/class/dmi/id/product_serial",
+               "\xE3\x80\x80"
+               "5CG1234\xE2\x80\x83\n");
     root.write("sys/class/dmi/id/board_vendor", "\xE2\x80\x8B\xE2\x80\x8B\n");
+    root.write("sys/class/dmi/id/board_name", "Sys\xC2\xADtem Board\n");
+    root.write("sys/class/dmi/id/bios_vendor", "None\xC2\xA0\n");
     root.write("proc/meminfo", "MemTotal: 8388608 kB\n");
     Outcome report = runReport("--root '" + root.path().string() + "'");
     EXPECT_EQ(report.status, 0);
     for (const std::string line :
-         {"\r\nSystem Manufacturer:Dell   \r\n", "\r\nSystem Model: Sys tem Product Name \r\n",
-          "\r\nSystem Version: \r\n", "\r\nMother Board Manufacturer: \r\n",
-          "?manufacturer=Dell   &mdlname=Sys tem Product Name &bName=&"}) {
+         {"\r\nSystem Manufacturer:Dell\r\n", "\r\nSystem Model: Not Available\r\n",
+          "\r\nSystem Version: \r\n", "\r\nIdentifyingNumber: 5CG1234\r\n",
+          "\r\nMother Board Manufacturer: \r\n", "\r\nMotherboard Model: System Board\r\n",
+          "\r\nBios: None\r\n", "?manufacturer=Dell&mdlname=System Board&bName=System Board&"}) {
         EXPECT_NE(report.out.find(line), std::string::npos) << line << " in\n" << report.out;
     }
     const nlohmann::json json = jsonOfTree(root);
-    EXPECT_EQ(json["system"]["manufacturer"], "Dell") << "trimmed";
-    EXPECT_EQ(json["system"]["asRead"]["manufacturer"], "Dell");
-    EXPECT_EQ(json["system"]["asRead"]["model"], "Sys tem Product Name");
+    EXPECT_EQ(json["system"]["manufacturer"], "Dell");
+    EXPECT_EQ(json["system"]["model"], nullptr) << "the window's \"Not Available\"";
+    EXPECT_EQ(json["system"]["asRead"]["model"], "System Product Name");
     EXPECT_EQ(json["system"]["version"], nullptr);
     EXPECT_EQ(json["system"]["asRead"]["version"], nullptr);
+    EXPECT_EQ(json["system"]["identifyingNumber"], "5CG1234");
     EXPECT_EQ(json["board"]["manufacturer"], nullptr);
+    EXPECT_EQ(json["board"]["model"], "System Board");
+    EXPECT_EQ(json["bios"]["manufacturer"], nullptr) << "a placeholder";
 }
 
 TEST(QuarvelReport, ThisMachineWithoutOptions) {

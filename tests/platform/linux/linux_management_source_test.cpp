@@ -141,7 +141,7 @@ const std::vector<Reader>& readers() {
         {"sys/class/dmi/id/sys_vendor",
          "Acme\n",
          "Acme\rEvil\x1B[2J\xAD\xF3\xA0\x80\xA6\xEF\xBF\xBE\n",  // a soft hyphen, a tag, U+FFFE
-         "System Manufacturer:Acme Evil [2J   \r\n",
+         "System Manufacturer:Acme Evil [2J\r\n",
          {}},
         {"proc/meminfo",
          "MemTotal: 2097152 kB\n",

@@ -153,15 +153,16 @@ QImage shown(QWidget& widget) {
 }
 
 // A value that holds a right-to-left override or a line separator shows its characters in the
-// order the address sends them, on one line: the override and the separator as spaces.
+// order the address sends them, on one line: the override and the isolate gone, the separator as a
+// space.
 TEST_F(QtToolkitTest, ValuesShowInTheOrderTheAddressSendsThem) {
     struct Case {
         std::string value;
         std::string sent;
     };
     const Case cases[] = {
-        {"Dell\u202Emoc.live//:ptth", "Dell moc.live//:ptth"},
-        {"Installed RAM: 512 GB\u2028DIMM\u2067A1\u2069", "Installed RAM: 512 GB DIMM A1 "},
+        {"Dell\u202Emoc.live//:ptth", "Dellmoc.live//:ptth"},
+        {"Installed RAM: 512 GB\u2028DIMM \u2067A1\u2069", "Installed RAM: 512 GB DIMM A1"},
     };
     Program program(*toolkit);
     auto& window = static_cast<LabelWindow&>(program.load(std::make_unique<LabelWindow>(program)));
