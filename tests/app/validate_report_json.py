@@ -46,6 +46,11 @@ def broken_ties(facts):
         if installed != len(memory["modules"]):
             broken.append(f"memory/sockets: {installed} installed,"
                           f" {len(memory['modules'])} modules")
+        # As many sockets as the arrays count, and more only where more hold modules.
+        if memory["slotCount"] is not None and \
+                len(memory["sockets"]) != max(memory["slotCount"], installed):
+            broken.append(f"memory/sockets: {len(memory['sockets'])},"
+                          f" slotCount {memory['slotCount']}")
     if facts["lookupUrl"] != browser_address(facts["lookupAddress"]):
         broken.append("lookupUrl: not lookupAddress as a browser sends it")
     return broken

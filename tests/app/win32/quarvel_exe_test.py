@@ -4,7 +4,8 @@ the keyboard (Tab to Cancel, Enter) with nothing sent; OK on the notice, the loo
 stand-in retailer, the copy button and the X clipboard, the message when the browser is missing,
 the chat label and Internet Explorer's request, screenshots of the three windows, and the close
 box. The Windows programs run through tools/wine-run, on the test's own display, in one Wine
-session that the test ends."""
+session that the test ends. The stand-in listens on a port the system hands out and is the HTTP
+proxy (Wine's WinINet reads http_proxy) to the test host Quarvel.exe is built for."""
 import argparse
 import contextlib
 import os
@@ -81,12 +82,17 @@ def xvfb():
 
 
 @contextlib.contextmanager
-def stand_in(script, port, log):
-    server = subprocess.Popen([sys.executable, script, "--port", str(port), "--log", log],
-                              stdout=subprocess.PIPE, text=True)
+def stand_in(script, log, env):
+    """The stand-in, on a free port, as the proxy of the Windows programs started with ENV."""
+    server = subprocess.Popen([sys.executable, script, "--log", log], stdout=subprocess.PIPE,
+                              text=True)
     try:
-        if server.stdout.readline().strip() != "127.0.0.1:%d" % port:
-            fail("the stand-in could not listen on 127.0.0.1:%d" % port)
+        address = server.stdout.readline().strip()
+        if not address.startswith("127.0.0.1:"):
+            fail("the stand-in did not start")
+        for name in ("no_proxy", "NO_PROXY"):
+            env.pop(name, None)
+        env["http_proxy"] = "http://" + address
         yield
     finally:
         server.terminate()
@@ -222,7 +228,7 @@ def query_pairs(address):
 def main():
     parser = argparse.ArgumentParser()
     for option in ("quarvel", "report", "read-clipboard", "read-window", "read-focus", "show-splash",
-                   "stand-in", "port", "wine-run", "arch", "prefix", "out"):
+                   "stand-in", "wine-run", "arch", "prefix", "out"):
         parser.add_argument("--" + option, required=True)
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
@@ -244,7 +250,7 @@ def run_session(env, args, wine):
         env["DISPLAY"] = display
         start_session(env, wine)
         requests = os.path.join(scratch, "requests.log")
-        with stand_in(args.stand_in, int(args.port), requests):
+        with stand_in(args.stand_in, requests, env):
             check_decline_by_keyboard(env, args, wine, requests)
             printed = run(wine + [args.report], env, timeout=120).stdout
             report, _, address = printed.rpartition(b"http://")
