@@ -112,7 +112,8 @@ Options parseOptions(std::span<const std::string> args, const ReportSources& sou
 }
 
 // A message as it goes to the terminal: each byte that is not part of UTF-8 as a \xNN escape, so
-// that a path in another encoding is shown, not sent raw; control characters as spaces.
+// that a path in another encoding is shown, not sent raw; then cleaned as a value shown is
+// (displayText), so that nothing in it steers the terminal.
 std::string terminalText(std::string_view message) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string escaped;
@@ -128,7 +129,7 @@ std::string terminalText(std::string_view message) {
         escaped += kHex[byte & 0xF];
         message.remove_prefix(1);
     }
-    return controlsAsSpaces(escaped);
+    return displayText(escaped);
 }
 
 // Writes what was asked for of the machine's facts, and on err what the address left out.

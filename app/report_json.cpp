@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "inventory/control_characters.h"
 #include "inventory/lookup_url.h"
 #include "inventory/memory_types.h"
 
@@ -42,13 +43,12 @@ bool sameLetters(std::string_view a, std::string_view b) {
                                               [&](char x, char y) { return lower(x) == lower(y); });
 }
 
-// The value's text without its outer blanks (the scan has made every control character a blank);
-// nothing when no text is left.
+// The value's text without the White_Space at its ends; nothing when no text is left.
 std::optional<std::string> trimmed(const PropertyValue& v) {
     const std::string all = valueText(v);
-    const std::size_t begin = all.find_first_not_of(' ');
-    if (begin == std::string::npos) return std::nullopt;
-    return all.substr(begin, all.find_last_not_of(' ') - begin + 1);
+    const std::string_view text = trimmedWhiteSpace(all);
+    if (text.empty()) return std::nullopt;
+    return std::string(text);
 }
 
 // A text as the machine gave it, trimmed: null when nothing is left.

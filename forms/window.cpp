@@ -11,7 +11,7 @@ Toolkit& Window::toolkit() {
 
 // Captions and list rows show one line each, whatever a machine's value holds.
 void Window::setCaption(std::string_view control, std::string_view text) {
-    toolkit().setCaption(id_, control, controlsAsSpaces(text));
+    toolkit().setCaption(id_, control, displayText(text));
 }
 
 std::string Window::caption(std::string_view control) const {
@@ -27,7 +27,7 @@ void Window::clearList(std::string_view control) {
 }
 
 void Window::addListRow(std::string_view control, std::string_view row) {
-    toolkit().addListRow(id_, control, controlsAsSpaces(row));
+    toolkit().addListRow(id_, control, displayText(row));
 }
 
 int Window::listIndex(std::string_view control) const {

@@ -71,19 +71,24 @@ Before after(const Before& b, Kind k) {
 
 }  // namespace
 
-std::size_t graphemeCut(std::string_view text, std::size_t limit) {
-    if (text.size() <= limit) return text.size();
+std::size_t graphemeCut(std::string_view text, std::size_t limit, CharacterMeasure measure) {
+    if (!measure && text.size() <= limit) return text.size();
     std::size_t cluster = 0;    // the last end of a cluster within limit
     std::size_t character = 0;  // the last start of a character within limit
+    std::size_t measured = 0;   // of the text before at
     Before before;
-    for (std::size_t at = 0; at <= limit;) {
+    std::size_t at = 0;
+    for (; at < text.size() && measured <= limit;) {
         Utf8Character d = firstCharacter(text.substr(at));
+        const std::size_t length = d.length == 0 ? 1 : d.length;
         Kind k = d.length == 0 ? Kind{} : kindOf(d.c);
         if (at > 0 && breaksBefore(before, k)) cluster = at;
         character = at;
         before = after(before, k);
-        at += d.length == 0 ? 1 : d.length;
+        measured += measure ? measure(text.substr(at, length)) : length;
+        at += length;
     }
+    if (at == text.size() && measured <= limit) return text.size();
     return cluster > 0 ? cluster : character;
 }
 

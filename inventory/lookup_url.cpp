@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "inventory/utf8.h"
+#include "inventory/control_characters.h"
+#include "inventory/grapheme_cut.h"
 
 namespace quarvel {
 namespace {
@@ -50,23 +51,21 @@ std::size_t sentLength(std::string_view encoded) {
            }));
 }
 
-// The encoded text, cut to its first whole characters that take at most limit bytes as sent; a
-// byte that is not part of UTF-8 counts as a character of its own.
+// The bytes one character of a value takes in the address as a browser sends it.
+std::size_t sentCharacterLength(std::string_view character) {
+    return sentLength(queryValue(character));
+}
+
+// The encoded text, cut to its first whole characters as shown (grapheme clusters) that take at
+// most limit bytes as sent, without the White_Space a cut would leave at its end (what starts it
+// stays, as in a value that is not cut).
 std::string encodedWithin(std::string_view text, std::size_t limit, bool& cut) {
-    std::string out;
-    std::size_t sent = 0;
-    while (!text.empty()) {
-        const std::size_t length = std::max<std::size_t>(firstCharacter(text).length, 1);
-        std::string character = queryValue(text.substr(0, length));
-        sent += sentLength(character);
-        if (sent > limit) {
-            cut = true;
-            break;
-        }
-        out += character;
-        text.remove_prefix(length);
-    }
-    return out;
+    const std::size_t kept = graphemeCut(text, limit, sentCharacterLength);
+    if (kept == text.size()) return queryValue(text);
+    cut = true;
+    const std::string_view trimmed = trimmedWhiteSpace(text.substr(0, kept));
+    const auto end = trimmed.empty() ? 0 : trimmed.data() + trimmed.size() - text.data();
+    return queryValue(text.substr(0, static_cast<std::size_t>(end)));
 }
 
 // The entries of a module list, each with the separator that ends it: each entry ends at the
@@ -139,7 +138,8 @@ LookupUrl buildLookupUrl(const SysInventory& record, std::string_view host,
         url.notice = "the retailer's page takes addresses of up to " + limit +
                      " bytes: it is sent the speeds and sizes of the first " +
                      std::to_string(sent) + " of the " + std::to_string(modules) +
-                     " memory modules; the report lists them all";
+                     (record.modulesLeftOut ? " memory modules read"
+                                            : " memory modules; the report lists them all");
     }
     if (valueCut) {
         url.notice += std::string(url.notice.empty() ? "" : "; ") +

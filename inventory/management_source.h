@@ -27,6 +27,9 @@ public:
     virtual void connect(const std::string& moniker) = 0;
     // Runs a query and hands each object of its result to visit, in the service's order.
     virtual void query(const std::string& wql, const ObjectVisitor& visit) = 0;
+    // Whether a bound of the source left out objects of the query's class that the machine
+    // listed, so that the query's result is not all of them.
+    virtual bool leftOut(const std::string& /*wql*/) const { return false; }
 };
 
 // The moniker of the local computer's root\cimv2 namespace, impersonating the caller.

@@ -154,6 +154,8 @@ struct InventoryQuery {
     ObjectReader readObject = nullptr;  // for what the steps cannot say; after them
 };
 
+constexpr std::string_view kModuleQuery = "Select * from Win32_PhysicalMemory";
+
 // The queries in the order they run, and what each object of their result fills.
 const std::array<InventoryQuery, 7> kQueries{{
     {"Select * from Win32_ComputerSystem",
@@ -162,7 +164,7 @@ const std::array<InventoryQuery, 7> kQueries{{
                 &SysInventory::installedGB, kBytesPerGigabyte},
       Copy{"SystemType", &SysInventory::sysType}}},
     {"Select * from Win32_PhysicalMemoryArray", {}, readMemoryArray},
-    {"Select * from Win32_PhysicalMemory", {}, readMemoryModule},
+    {kModuleQuery, {}, readMemoryModule},
     {"Select * from Win32_Processor",
      {Copy{"Name", &SysInventory::cpuName}, Copy{"manufacturer", &SysInventory::cpuManufacturer},
       Copy{"CurrentClockSpeed", &SysInventory::cpuClock},
@@ -193,6 +195,7 @@ std::vector<MemoryModule> scanInventory(ManagementSource& source, SysInventory& 
             if (query.readObject) query.readObject(object, state);
         });
     }
+    record.modulesLeftOut = source.leftOut(std::string(kModuleQuery));
     return modules;
 }
 
@@ -200,9 +203,10 @@ PropertyValue readProperty(const ManagementObject& object, std::string_view name
     PropertyValue value = object.read(name);
     const std::string* text = value.text();
     if (!text) return value;
-    std::string shown = controlsAsSpaces(*text);
-    if (isBlank(shown)) return PropertyValue::null();
-    return shown;
+    const std::string shown = displayText(*text);
+    const std::string_view trimmed = trimmedWhiteSpace(shown);
+    if (trimmed.empty()) return PropertyValue::null();
+    return std::string(trimmed);
 }
 
 bool holdsSystemMemory(std::optional<double> use) {

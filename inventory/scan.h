@@ -18,9 +18,10 @@ std::vector<MemoryModule> scanInventory(ManagementSource& source, SysInventory& 
 // state its use counts, so a machine whose one array says nothing still shows its memory.
 bool holdsSystemMemory(std::optional<double> use);
 
-// Every value the scan takes from the management service passes here: a text's control and
-// invisible characters become spaces, so that no firmware or driver string can reshape what is
-// shown or copied; a text that shows nothing then is no value (null) everywhere.
+// Every value the scan takes from the management service passes here: a text is made as it is
+// shown (displayText: invisible characters removed, control characters as spaces), so that no
+// firmware or driver string can reshape what is shown or copied, and loses the White_Space at its
+// ends; a text that shows nothing then is no value (null) everywhere.
 PropertyValue readProperty(const ManagementObject& object, std::string_view name);
 
 }  // namespace quarvel

@@ -70,6 +70,7 @@ struct SysInventory {
     std::string speedList;
     std::string locatorList;
     int moduleCount = 0;
+    bool modulesLeftOut = false;  // the source's bounds kept fewer modules than the machine listed
     std::vector<ModuleFacts> moduleFacts;
 
     // The last processor's facts; every processor's in processorFacts.

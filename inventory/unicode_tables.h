@@ -40,9 +40,11 @@ struct GraphemeRange {
     GraphemeBreak kind;
 };
 
-// What shows as nothing or steers the layout instead of showing: general categories Cc, Cf, Zl and
-// Zp, Default_Ignorable_Code_Point and Noncharacter_Code_Point.
-extern const std::span<const CodeRange> kInvisibleCharacters;
+// What Unicode draws as nothing: Default_Ignorable_Code_Point.
+extern const std::span<const CodeRange> kIgnorableCharacters;
+// What steers the layout instead of showing, and is not in kIgnorableCharacters: general
+// categories Cc, Cf, Zl and Zp, and Noncharacter_Code_Point.
+extern const std::span<const CodeRange> kControlCharacters;
 // White_Space.
 extern const std::span<const CodeRange> kWhiteSpaceCharacters;
 extern const std::span<const GraphemeRange> kGraphemeBreakRanges;

@@ -4,13 +4,14 @@ the retailer's page requested, with OK pressed on the notice as soon as it appea
 minimal Qt WebEngine window that shows the same kind of page. Reports the median of several runs
 and the peak memory (the program's own process, and with its WebEngine helper processes).
 
-Usage: benchmark_start_up.py --quarvel BUILD/tests/e2e/quarvel_for_benchmark
+Usage: benchmark_start_up.py --quarvel BUILD/tests/e2e/quarvel_for_stand_in
                              --floor BUILD/tools/start_up_floor/start_up_floor [--runs 7]
-                             [--port PORT]
+                             [--host HOST]
 
-The stand-in listens on PORT, which must be the one the program was built for:
-quarvel_for_benchmark's, QUARVEL_BENCHMARK_PORT (47399 unless set), is the default; the end-to-end
-tests' program, quarvel_for_stand_in, is built for QUARVEL_STAND_IN_PORT (47311 unless set).
+The stand-in listens on a port the system hands out and is both programs' HTTP proxy (Chromium's
+--proxy-server), as in the end-to-end tests: HOST, the host the program was built for
+(retailer.test, quarvel_for_stand_in's, unless given), must be one the proxy is asked for, not a
+loopback address, which Chromium never asks a proxy for.
 """
 
 import argparse
@@ -82,7 +83,7 @@ def peak_kib(pid):
     return hwm(pid), tree
 
 
-def run_once(command, env, log, press_ok, port):
+def run_once(command, env, log, press_ok, host):
     since = log_size(log)
     errors = tempfile.TemporaryFile()
     start = time.monotonic()
@@ -110,8 +111,8 @@ def run_once(command, env, log, press_ok, port):
         if program.poll() is not None:
             what = f"ended with status {program.returncode}"
         elif MAIN in windows(env, program.pid).values():
-            what = (f"showed its main window, but the stand-in on port {port} had no request "
-                    f"within a minute: is --port {port} the port it was built for?")
+            what = (f"showed its main window, but the stand-in had no request within a minute: "
+                    f"is --host {host} the host it was built for?")
         else:
             what = "did not show its main window within a minute"
         raise RuntimeError(f"{command[0]} {what}; its standard error:\n{said or '(nothing)'}")
@@ -125,9 +126,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--quarvel", required=True)
     parser.add_argument("--floor", required=True)
-    parser.add_argument("--port", type=int, default=47399,
-                        help="the stand-in's port, the one quarvel was built for "
-                             "(QUARVEL_BENCHMARK_PORT for quarvel_for_benchmark)")
+    parser.add_argument("--host", default="retailer.test",
+                        help="the retailer's host quarvel was built for")
     parser.add_argument("--runs", type=int, default=7)
     args = parser.parse_args()
 
@@ -142,23 +142,23 @@ def main():
     display = ":" + os.fdopen(read_end).readline().strip()
     log = os.path.join(work, "requests.log")
     stand_in = subprocess.Popen([sys.executable, os.path.join(HERE, "stand_in_retailer.py"),
-                                 "--port", str(args.port), "--log", log], stdout=subprocess.PIPE,
-                                text=True)
-    if stand_in.stdout.readline().strip() != f"127.0.0.1:{args.port}":
+                                 "--log", log], stdout=subprocess.PIPE, text=True)
+    address = stand_in.stdout.readline().strip()
+    if not address:
         stand_in.terminate()
         xvfb.terminate()
-        sys.exit(f"the stand-in could not listen on 127.0.0.1:{args.port} (is another one running?)")
+        sys.exit("the stand-in did not start")
     env = dict(os.environ, DISPLAY=display, LC_ALL="C.UTF-8", HOME=work,
-               XDG_RUNTIME_DIR=work)
+               XDG_RUNTIME_DIR=work, QTWEBENGINE_CHROMIUM_FLAGS=f"--proxy-server=http://{address}")
     if os.geteuid() == 0:
         env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
-    page = (f"http://127.0.0.1:{args.port}/mc/quarvel.asp?manufacturer=Acme&mdlname=X100"
+    page = (f"http://{args.host}/mc/quarvel.asp?manufacturer=Acme&mdlname=X100"
             "&site=Brackenholme")
     try:
         results = {}
         for name, command, press_ok in (("floor", [args.floor, page], False),
                                         ("quarvel", [args.quarvel], True)):
-            runs = [run_once(command, env, log, press_ok, args.port) for _ in range(args.runs)]
+            runs = [run_once(command, env, log, press_ok, args.host) for _ in range(args.runs)]
             seconds = statistics.median(run[0] for run in runs)
             own = max(run[1][0] for run in runs) // 1024
             tree = max(run[1][1] for run in runs) // 1024

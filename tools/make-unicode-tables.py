@@ -2,20 +2,31 @@
 """Writes inventory/unicode_tables.cpp, the character classes the display rule and the text cut
 use, from Unicode's data files (Debian's unicode-data package):
 
-  invisible    what shows as nothing or steers the layout instead of showing: general categories
-               Cc, Cf, Zl and Zp, Default_Ignorable_Code_Point and Noncharacter_Code_Point
-  white space  White_Space, for telling a blank text
+  ignorable    what Unicode draws as nothing, which the display removes:
+               Default_Ignorable_Code_Point
+  controls     what steers the layout instead of showing, which the display shows as a space:
+               general categories Cc, Cf, Zl and Zp and Noncharacter_Code_Point, less the ignorable
+  white space  White_Space, which the display trims off both ends of a text
   grapheme     the Grapheme_Cluster_Break values other than Other, and Extended_Pictographic;
                the Hangul syllables as one range, since which are LV and which LVT follows from
                their code (Unicode's chapter 3.12), as checked here
 
-  tools/make-unicode-tables.py [UNICODE_DIR]     writes it, from /usr/share/unicode by default
-  tools/make-unicode-tables.py --check UNICODE_DIR FILE
-                                                 fails unless FILE is what UNICODE_DIR makes
+and the pattern of app/report_json.schema.json's texts from the same classes: no character the
+display removes or shows as a space, and no White_Space at either end.
+
+  tools/make-unicode-tables.py [UNICODE_DIR]     writes both, from /usr/share/unicode by default
+  tools/make-unicode-tables.py --check UNICODE_DIR TABLES SCHEMA
+                                                 fails unless TABLES and SCHEMA's text pattern are
+                                                 what UNICODE_DIR makes
 """
+import json
 import os
 import re
 import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TABLES = os.path.join(HERE, "..", "inventory", "unicode_tables.cpp")
+SCHEMA = os.path.join(HERE, "..", "app", "report_json.schema.json")
 
 GRAPHEME_KINDS = {
     "CR": "CR", "LF": "LF", "Control": "Control", "Extend": "Extend", "ZWJ": "ZWJ",
@@ -70,9 +81,50 @@ def merged(ranges):
     return out
 
 
+def codes(ranges):
+    """The set of code points the ranges hold."""
+    return {c for first, last, _ in ranges for c in range(first, last + 1)}
+
+
+def ranges_of(code_points):
+    """Sorted (first, last, "") ranges of a set of code points, touching ones joined."""
+    return merged((c, c, "") for c in code_points)
+
+
 def version(unicode_dir):
     with open(os.path.join(unicode_dir, "DerivedCoreProperties.txt"), encoding="utf-8") as f:
         return re.search(r"DerivedCoreProperties-([\d.]+)\.txt", f.readline()).group(1)
+
+
+def classes(unicode_dir):
+    """The ignorable, control and White_Space characters, each as sorted ranges."""
+    at = lambda *p: os.path.join(unicode_dir, *p)
+    ignorable = codes(property_ranges(at("DerivedCoreProperties.txt"),
+                                      {"Default_Ignorable_Code_Point"}))
+    controls = codes(categories(at("UnicodeData.txt"), {"Cc", "Cf", "Zl", "Zp"}))
+    controls |= codes(property_ranges(at("PropList.txt"), {"Noncharacter_Code_Point"}))
+    white = codes(property_ranges(at("PropList.txt"), {"White_Space"}))
+    return ranges_of(ignorable), ranges_of(controls - ignorable), ranges_of(white)
+
+
+def character_class(ranges):
+    """A regular expression's class of the ranges' characters, each written as itself: a pattern
+    that Python's re and ECMAScript's RegExp with its u flag read alike."""
+    out = ""
+    for first, last, _ in ranges:
+        if any(c in (first, last) for c in map(ord, "\\]^-")):
+            sys.exit(f"{first:04X}..{last:04X}: a character a class must escape")
+        out += chr(first) if first == last else chr(first) + "-" + chr(last)
+    return "[" + out + "]"
+
+
+def text_pattern(unicode_dir):
+    """What the schema holds a text to: one character at least, none that the display removes
+    or shows as a space, and no White_Space at either end."""
+    ignorable, controls, white = classes(unicode_dir)
+    cleaned = character_class(merged(ignorable + controls))
+    blank = character_class(white)
+    return f"^(?![\\s\\S]*{cleaned})(?!{blank})(?![\\s\\S]*{blank}$)[\\s\\S]+$"
 
 
 def table(name, entry_type, rows):
@@ -83,11 +135,7 @@ def table(name, entry_type, rows):
 
 def generate(unicode_dir):
     at = lambda *p: os.path.join(unicode_dir, *p)
-    invisible = categories(at("UnicodeData.txt"), {"Cc", "Cf", "Zl", "Zp"})
-    invisible += property_ranges(at("DerivedCoreProperties.txt"), {"Default_Ignorable_Code_Point"})
-    invisible += property_ranges(at("PropList.txt"), {"Noncharacter_Code_Point"})
-    invisible = merged((f, l, "") for f, l, _ in invisible)
-    white = merged((f, l, "") for f, l, _ in property_ranges(at("PropList.txt"), {"White_Space"}))
+    ignorable, controls, white = classes(unicode_dir)
     grapheme = property_ranges(at("auxiliary", "GraphemeBreakProperty.txt"), GRAPHEME_KINDS)
     grapheme += property_ranges(at("emoji", "emoji-data.txt"), {"Extended_Pictographic"})
     syllables = {c: v for f, l, v in grapheme if v in ("LV", "LVT") for c in range(f, l + 1)}
@@ -108,7 +156,8 @@ def generate(unicode_dir):
         "namespace {",
         "",
     ]
-    lines += table("kInvisible", "CodeRange", plain(invisible))
+    lines += table("kIgnorable", "CodeRange", plain(ignorable))
+    lines += table("kControls", "CodeRange", plain(controls))
     lines += table("kWhiteSpace", "CodeRange", plain(white))
     lines += table("kGraphemeBreaks", "GraphemeRange",
                    [f"0x{f:04X}, 0x{l:04X}, GraphemeBreak::{v}"
@@ -116,7 +165,8 @@ def generate(unicode_dir):
     lines += [
         "}  // namespace",
         "",
-        "const std::span<const CodeRange> kInvisibleCharacters{kInvisible};",
+        "const std::span<const CodeRange> kIgnorableCharacters{kIgnorable};",
+        "const std::span<const CodeRange> kControlCharacters{kControls};",
         "const std::span<const CodeRange> kWhiteSpaceCharacters{kWhiteSpace};",
         "const std::span<const GraphemeRange> kGraphemeBreakRanges{kGraphemeBreaks};",
         "",
@@ -125,17 +175,42 @@ def generate(unicode_dir):
     return "\n".join(lines) + "\n"
 
 
+def schema_pattern(schema):
+    """The pattern of the schema's texts."""
+    return json.loads(schema)["$defs"]["text"]["anyOf"][0]["pattern"]
+
+
+def with_pattern(schema, pattern):
+    """The schema's text, its texts' pattern replaced and every other byte kept."""
+    at = schema.index('"pattern":', schema.index('"text": {', schema.index('"$defs"')))
+    begin = schema.index('"', at + len('"pattern":'))
+    _, end = json.JSONDecoder().raw_decode(schema, begin)
+    changed = schema[:begin] + json.dumps(pattern) + schema[end:]
+    if schema_pattern(changed) != pattern:
+        sys.exit("the schema's texts' pattern is not where it is looked for")
+    return changed
+
+
 def main(args):
-    if len(args) == 3 and args[0] == "--check":
-        with open(args[2], encoding="utf-8") as f:
-            if f.read() != generate(args[1]):
-                sys.exit(f"{args[2]} is not what tools/make-unicode-tables.py makes from {args[1]}:"
-                         " run it again instead of editing the tables")
-        print(f"{args[2]} is what {args[1]} makes")
+    if len(args) == 4 and args[0] == "--check":
+        unicode_dir, tables, schema = args[1:]
+        with open(tables, encoding="utf-8") as f:
+            if f.read() != generate(unicode_dir):
+                sys.exit(f"{tables} is not what tools/make-unicode-tables.py makes from"
+                         f" {unicode_dir}: run it again instead of editing the tables")
+        with open(schema, encoding="utf-8") as f:
+            if schema_pattern(f.read()) != text_pattern(unicode_dir):
+                sys.exit(f"the text pattern of {schema} is not what tools/make-unicode-tables.py"
+                         f" makes from {unicode_dir}: run it again instead of editing the pattern")
+        print(f"{tables} and the text pattern of {schema} are what {unicode_dir} makes")
     elif len(args) <= 1:
-        output = os.path.join(os.path.dirname(__file__), "..", "inventory", "unicode_tables.cpp")
-        with open(output, "w", encoding="utf-8") as f:
-            f.write(generate(args[0] if args else "/usr/share/unicode"))
+        unicode_dir = args[0] if args else "/usr/share/unicode"
+        with open(TABLES, "w", encoding="utf-8") as f:
+            f.write(generate(unicode_dir))
+        with open(SCHEMA, encoding="utf-8") as f:
+            schema = f.read()
+        with open(SCHEMA, "w", encoding="utf-8") as f:
+            f.write(with_pattern(schema, text_pattern(unicode_dir)))
     else:
         sys.exit(__doc__)
 

@@ -4,6 +4,11 @@
 It answers the compatible-memory page (/mc/quarvel.asp) with a page listing the values it received,
 and the chat page (/support/UserPreChat.aspx) with a short greeting. Every request is logged, one
 line each, as its path and query exactly as received.
+
+It answers as the retailer's host itself (http://127.0.0.1:PORT/...) or as the proxy to it: a
+program built for another host (the tests' retailer.test) that is told to use the stand-in as its
+HTTP proxy asks it for http://HOST/... in full, and gets the same pages. So the tests run on
+whatever port the system hands out, with the programs built once for a host of their own.
 """
 
 import argparse
@@ -29,13 +34,22 @@ p {{ font-size: 12px; }}
 
 class StandIn(http.server.BaseHTTPRequestHandler):
     log_file = None
+    redirect_to_https = False
 
     def do_GET(self):
-        if self.log_file:
-            self.log_file.write(self.path + "\n")
-            self.log_file.flush()
         url = urllib.parse.urlsplit(self.path)
-        if url.path == "/mc/quarvel.asp":
+        # A request through a proxy names the whole address: the log keeps its path and query.
+        asked = urllib.parse.urlunsplit(("", "", url.path, url.query, ""))
+        if self.log_file:
+            self.log_file.write(asked + "\n")
+            self.log_file.flush()
+        if self.redirect_to_https:
+            host = url.netloc or self.headers.get("Host", "")
+            self.send_response(301)
+            self.send_header("Location", f"https://{host}{asked}")
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+        elif url.path == "/mc/quarvel.asp":
             rows = "".join(
                 f"<tr><th>{html.escape(key)}</th><td>{html.escape(value)}</td></tr>"
                 for key, value in urllib.parse.parse_qsl(url.query, keep_blank_values=True))
@@ -64,6 +78,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--port", type=int, default=0, help="port on 127.0.0.1 (0: any free one)")
     parser.add_argument("--log", help="file that receives one line per request")
+    parser.add_argument("--redirect-to-https", action="store_true",
+                        help="answer every page with a redirect to the same address over https")
     parser.add_argument("--background", action="store_true",
                         help="once listening, go on in a process of its own, print that "
                              "process's number and return")
@@ -74,6 +90,7 @@ def main():
         print(f"{parser.prog}: cannot listen on 127.0.0.1:{args.port}: {error.strerror}",
               file=sys.stderr)
         return 1
+    StandIn.redirect_to_https = args.redirect_to_https
     if args.log:
         StandIn.log_file = open(args.log, "a", encoding="utf-8")
     if args.background:

@@ -11,15 +11,18 @@
 namespace quarvel::linux_os {
 
 // Everything the Linux machine under root tells about itself, read now: the SMBIOS table, as far
-// as it can be read; for each kind of fact it does not give (processors, memory arrays, memory
-// modules), the processor list or the udev record of the DMI device; the kernel's DMI identity
-// files for what the table lacks; the memory total; and the system type of the kernel's machine
-// name. That name is the running kernel's when given, else the one the tree keeps in
-// proc/sys/kernel/arch. A table that stops early at damage is noted as a cut.
+// as it can be read; the processor list where it gives no processor, and the udev record of the
+// DMI device for the memory (arrays, modules and sockets together) where it lists no installed
+// module; the kernel's DMI identity files for what the table lacks; the memory total; and the
+// system type of the kernel's machine name. That name is the running kernel's when given, else the
+// one the tree keeps in proc/sys/kernel/arch. A table that stops early at damage, an entry point
+// that is not read or whose structure count the table does not bear out, and memory facts that
+// are not the table's are noted, as the cuts are.
 MachineFacts readMachineFacts(const std::filesystem::path& root,
                               const std::optional<std::string>& runningKernelMachine);
 
-// Told, in words for the user, each kind of cut the bounds made in what the machine told.
+// Told, in words for the user, each kind of cut the bounds made in what the machine told, and each
+// fault of the firmware table that changed where the facts come from.
 using CutNotice = std::function<void(const std::string& notice)>;
 
 // The management service of a Linux machine: answers the inventory's queries the way Windows does
@@ -37,6 +40,7 @@ public:
     void connect(const std::string& moniker) override;
     // Answers "Select * from <Class>" for the inventory's classes.
     void query(const std::string& wql, const ObjectVisitor& visit) override;
+    bool leftOut(const std::string& wql) const override;
 
 private:
     std::filesystem::path root_;

@@ -77,6 +77,7 @@ FactObject* MachineFacts::add(ManagementClass c) {
 }
 
 void MachineFacts::noteTooMany(ManagementClass c) {
+    leftOut_[static_cast<std::size_t>(c)] = true;
     auto known = std::find_if(kClassNames.begin(), kClassNames.end(),
                               [&](const ClassName& k) { return k.c == c; });
     const std::string limit = std::to_string(kObjectLimit);

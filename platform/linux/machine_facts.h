@@ -73,15 +73,19 @@ struct MachineFacts {
     FactObject* add(ManagementClass c);
     // Notes that more objects of class c were found than the facts keep.
     void noteTooMany(ManagementClass c);
-    // Notes a cut a bound made, in words for the user; each kind of cut once.
+    // Whether more objects of class c were found than the facts keep.
+    bool leftOut(ManagementClass c) const { return leftOut_[static_cast<std::size_t>(c)]; }
+    // Notes a cut a bound made, or a fault of the firmware table, in words for the user; each kind
+    // once.
     void noteCut(std::string notice);
-    // What the bounds cut from what the machine told, one line for each kind of cut.
+    // What the bounds cut from what the machine told, and the faults, one line for each kind.
     std::vector<std::string> cuts() const;
     // Whether nothing at all was found: not one object has a value.
     bool holdNothing() const;
 
 private:
     std::vector<std::string> cuts_;
+    std::array<bool, kManagementClassCount> leftOut_{};
 };
 
 // An unsigned count or amount: an integer while it fits one, a real above 2147483647.

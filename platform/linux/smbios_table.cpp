@@ -28,34 +28,48 @@ bool sumsToZero(Bytes bytes) {
                            }) == 0;
 }
 
-// How much of the table the entry point vouches for, and how many structures it holds (0: not
-// stated). Nothing when the entry point is not a well-formed one.
+// How much of the table the entry point vouches for, and how many structures it announces (0:
+// none announced).
 struct TableExtent {
-    std::size_t length;
-    std::size_t count;
+    std::size_t length = 0;
+    std::size_t count = 0;
 };
 
-std::optional<TableExtent> readEntryPoint(Bytes entry) {
+// The words for what is wrong with an entry point, as the user is told them.
+constexpr std::string_view kNoAnchor = "has no SMBIOS anchor";
+constexpr std::string_view kCutShort = "is shorter than its kind";
+constexpr std::string_view kBadChecksum = "fails its checksum";
+
+// What a well-formed entry point states, or what is wrong with it.
+struct EntryPoint {
+    TableExtent extent;
+    std::string_view fault;
+};
+
+EntryPoint readEntryPoint(Bytes entry) {
     if (startsWith(entry, "_SM3_")) {
         constexpr std::size_t kMinimumLength = 0x18;
-        if (entry.size() < kMinimumLength) return std::nullopt;
+        if (entry.size() < kMinimumLength) return {{}, kCutShort};
         std::size_t length = entry[0x06];
-        if (length < kMinimumLength || length > entry.size()) return std::nullopt;
-        if (!sumsToZero(entry.first(length))) return std::nullopt;
-        return TableExtent{static_cast<std::size_t>(readLittle(entry, 0x0C, 4)), 0};
+        if (length < kMinimumLength || length > entry.size()) return {{}, kCutShort};
+        if (!sumsToZero(entry.first(length))) return {{}, kBadChecksum};
+        return {{static_cast<std::size_t>(readLittle(entry, 0x0C, 4)), 0}, {}};
     }
     if (startsWith(entry, "_SM_")) {
         constexpr std::size_t kMinimumLength = 0x1E;  // some 2.1 firmware states 1Eh for 1Fh
-        if (entry.size() < 0x1F) return std::nullopt;
+        if (entry.size() < 0x1F) return {{}, kCutShort};
         std::size_t length = entry[0x05];
-        if (length < kMinimumLength || length > entry.size()) return std::nullopt;
-        if (!sumsToZero(entry.first(length))) return std::nullopt;
+        if (length < kMinimumLength || length > entry.size()) return {{}, kCutShort};
         Bytes intermediate = entry.subspan(0x10, 0x0F);
-        if (!startsWith(intermediate, "_DMI_") || !sumsToZero(intermediate)) return std::nullopt;
-        return TableExtent{static_cast<std::size_t>(readLittle(entry, 0x16, 2)),
-                           static_cast<std::size_t>(readLittle(entry, 0x1C, 2))};
+        if (!startsWith(intermediate, "_DMI_")) return {{}, kNoAnchor};
+        if (!sumsToZero(entry.first(length)) || !sumsToZero(intermediate)) {
+            return {{}, kBadChecksum};
+        }
+        return {{static_cast<std::size_t>(readLittle(entry, 0x16, 2)),
+                 static_cast<std::size_t>(readLittle(entry, 0x1C, 2))},
+                {}};
     }
-    return std::nullopt;
+    return {{}, kNoAnchor};
 }
 
 // Where the string set that starts at offset ends: just past its closing pair of zero bytes.
@@ -108,18 +122,22 @@ std::optional<std::string_view> SmbiosStructure::string(std::size_t offset) cons
 SmbiosTable parseSmbiosTable(Bytes entryPoint, Bytes table) {
     SmbiosTable parsed;
     std::vector<SmbiosStructure>& structures = parsed.structures;
-    auto extent = readEntryPoint(entryPoint);
-    if (!extent) return parsed;
-    const bool shorterThanStated = table.size() < extent->length;
-    table = table.first(std::min(table.size(), extent->length));
+    auto [extent, fault] = readEntryPoint(entryPoint);
+    if (!fault.empty()) {
+        parsed.entryPointFault = fault;
+        return parsed;
+    }
+    const bool shorterThanStated = table.size() < extent.length;
+    table = table.first(std::min(table.size(), extent.length));
 
     std::size_t offset = 0;
-    while (extent->count == 0 || structures.size() < extent->count) {
+    bool endOfTable = false;
+    while (true) {
         const std::size_t left = table.size() - offset;
         if (left == 0) {
             // The bytes ran out where a structure ends: the end of a table that needs no
-            // end-of-table structure, unless the entry point promised more.
-            parsed.stopsEarly = shorterThanStated || extent->count != 0;
+            // end-of-table structure, unless the entry point promised more bytes.
+            parsed.stopsEarly = shorterThanStated;
             break;
         }
         std::size_t length = left < kHeaderLength ? 0 : table[offset + 1];
@@ -130,13 +148,21 @@ SmbiosTable parseSmbiosTable(Bytes entryPoint, Bytes table) {
             break;
         }
         Bytes formatted = table.subspan(offset, length);
-        if (formatted[0] == kEndOfTable) break;
+        if (formatted[0] == kEndOfTable) {
+            endOfTable = true;
+            break;
+        }
         if (structures.size() == kStructureLimit) {
             parsed.cut = true;
             break;
         }
         structures.emplace_back(formatted, table.subspan(offset + length, *end - offset - length));
         offset = *end;
+    }
+    parsed.heldCount = structures.size() + (endOfTable ? 1 : 0);
+    if (extent.count != 0 && extent.count != parsed.heldCount && !parsed.stopsEarly &&
+        !parsed.cut) {
+        parsed.announcedCount = extent.count;
     }
     return parsed;
 }

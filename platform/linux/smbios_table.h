@@ -44,12 +44,20 @@ struct SmbiosTable {
     std::vector<SmbiosStructure> structures;
     bool cut = false;         // more structures follow the first kStructureLimit
     bool stopsEarly = false;  // damage ended the reading before the table's end
+    // What is wrong with an entry point that is not read ("fails its checksum"); empty when it
+    // was read. A table without a well-formed entry point is not read at all.
+    std::string_view entryPointFault;
+    // The structure count a 2.x entry point announces where the table's bytes hold another
+    // number (the end-of-table structure counted, as the entry point counts it), and that number.
+    std::optional<std::size_t> announcedCount;
+    std::size_t heldCount = 0;
 };
 
 // The structures of an SMBIOS table, given its entry point (2.x "_SM_" or 3.x "_SM3_") and the
 // table's bytes. A bad entry point gives no structures; a damaged table gives the structures before
-// the damage, and so does a table shorter than its entry point states (in bytes, or in structures
-// for 2.x). The structures point into table.
+// the damage, and so does a table shorter than its entry point states in bytes. The table is read
+// to the length its entry point states, whatever structure count a 2.x entry point announces. The
+// structures point into table.
 SmbiosTable parseSmbiosTable(Bytes entryPoint, Bytes table);
 
 }  // namespace quarvel::linux_os

@@ -45,6 +45,11 @@ QtToolkit::QtToolkit(char* programName) : argv_{programName, nullptr, nullptr, n
         argv_[argc_++] = x11;
     }
     quietQtNotices();
+    // Qt WebEngine hands the page to assistive technology on Linux only with this set; it then
+    // turns Chromium's accessibility on while Qt's is active (a screen reader or other assistive
+    // technology on the desktop's accessibility bus) and leaves it off otherwise, as it costs time.
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
+        qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);  // the program stores nothing
     application_ = std::make_unique<QApplication>(argc_, argv_);

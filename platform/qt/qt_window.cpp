@@ -1,9 +1,12 @@
 #include "platform/qt/qt_window.h"
 
 #include <qdrawutil.h>
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFocusFrame>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -25,6 +28,7 @@
 #include "forms/geometry.h"
 #include "inventory/failure.h"
 #include "platform/qt/artwork.h"
+#include "platform/qt/readable_colour.h"
 
 namespace quarvel::qt {
 namespace {
@@ -80,6 +84,18 @@ Qt::WindowFlags flagsFor(const WindowLayout& layout) {
 }
 
 constexpr char kLinkProperty[] = "quarvelLink";
+
+// The blue of the values and the chat label, as the original showed them on its light window.
+const QColor kBlue(0, 0, 255);
+
+// Whether the user's last press went to a key rather than a mouse button: a window shown after a
+// keyboard's choice shows where its focus is from the start.
+bool keyboardInUse = false;
+
+bool isEnter(const QKeyEvent& key) {
+    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
+           (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
 
 // A label or image the layout marks as a link, as assistive technology meets it: a link whose
 // press action clicks it.
@@ -143,11 +159,7 @@ QtWindow::QtWindow(WindowId id, const WindowLayout& layout, int dotsPerInch, Del
             // the label's edge.
             label->setWordWrap(px.height >= 2 * label->fontMetrics().lineSpacing());
         }
-        if (control.colour == TextColour::Blue) {
-            QPalette palette = widget->palette();
-            palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
-            widget->setPalette(palette);
-        }
+        if (control.colour == TextColour::Blue) blueText_.push_back(widget);
         if (control.pointer == MousePointer::PointingHand)
             widget->setCursor(Qt::PointingHandCursor);
         if (!control.visible) widget->hide();
@@ -163,6 +175,7 @@ QtWindow::QtWindow(WindowId id, const WindowLayout& layout, int dotsPerInch, Del
         if (auto* caption = qobject_cast<QLabel*>(&this->control(control.labelledBy)))
             caption->setBuddy(&this->control(control.name));
     }
+    colourText();
     nameControls();
 }
 
@@ -200,11 +213,8 @@ QWidget* QtWindow::build(const ControlLayout& control, const Bounds& place, QWid
             auto* button = new QPushButton(qtText(control.caption), holder);
             if (!control.visible) button->setWindowFlags(Qt::Window);
             button->setDefault(control.role == ButtonRole::Default);
-            // Enter presses the default button wherever the focus is, never the cancel button.
-            if (control.role == ButtonRole::Cancel) {
-                button->setAutoDefault(false);
-                cancelButton_ = button;
-            }
+            if (control.role == ButtonRole::Default) defaultButton_ = button;
+            if (control.role == ButtonRole::Cancel) cancelButton_ = button;
             connect(button, &QPushButton::clicked, this,
                     [this, name = control.name] { clicked(name); });
             return button;
@@ -227,8 +237,18 @@ QWidget* QtWindow::build(const ControlLayout& control, const Bounds& place, QWid
             frame->setStyleSheet(QString::fromLatin1(kFrameStyle));
             return frame;
         }
-        case ControlKind::WebBrowser:
-            return new QWebEngineView(holder);
+        case ControlKind::WebBrowser: {
+            page_ = new QWebEngineView(holder);
+            // A focus frame: Qt leaves it out of what assistive technology sees.
+            pageFocusFrame_ = new QFocusFrame(holder);
+            pageFocusFrame_->setGeometry(place.left, place.top, place.width, place.height);
+            pageFocusFrame_->setAttribute(Qt::WA_TransparentForMouseEvents);
+            pageFocusFrame_->setAttribute(Qt::WA_NoSystemBackground);
+            pageFocusFrame_->hide();
+            pageFocusFrame_->installEventFilter(this);
+            connect(qApp, &QApplication::focusChanged, this, [this] { showPageFocus(); });
+            return page_;
+        }
         case ControlKind::Timer: {
             auto* timer = new QTimer(this);
             connect(timer, &QTimer::timeout, this, [this, name = control.name] {
@@ -269,6 +289,22 @@ void QtWindow::clicked(std::string_view control) {
     deliver_([&](ToolkitEvents& events) { events.clicked(id_, control); });
 }
 
+void QtWindow::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) colourText();
+}
+
+// The values and the chat label are blue, as in the original, wherever that blue reads against
+// the window of the desktop's theme; on a dark or high-contrast one, the nearest blue that does.
+void QtWindow::colourText() {
+    for (QWidget* widget : blueText_) {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::WindowText,
+                         readableOn(kBlue, palette.color(widget->backgroundRole())));
+        widget->setPalette(palette);
+    }
+}
+
 void QtWindow::closeEvent(QCloseEvent* event) {
     event->ignore();  // the program decides, by unloading the window
     deliver_([&](ToolkitEvents& events) { events.closeRequested(id_); });
@@ -293,11 +329,14 @@ void QtWindow::nameControls() {
         QWidget& widget = *found->second;
         QString name = qtText(control.accessibleName);
         if (name.isEmpty() && !control.labelledBy.empty()) {
-            name = captionOf(this->control(control.labelledBy));
-            // A value label says its caption and then its value, or that it has none.
+            // A value label is labelled by its caption (a relation a screen reader reads before
+            // the name), so its name is the value alone, or that it has none. A list has no such
+            // relation in Qt, so its heading is its name.
             if (control.kind == ControlKind::Label) {
-                const QString value = captionOf(widget).trimmed();
-                name += QStringLiteral(": ") + (value.isEmpty() ? QStringLiteral("empty") : value);
+                name = captionOf(widget).trimmed();
+                if (name.isEmpty()) name = QStringLiteral("empty");
+            } else {
+                name = captionOf(this->control(control.labelledBy));
             }
         }
         if (name.isEmpty() && control.link) name = captionOf(widget);
@@ -325,19 +364,57 @@ bool QtWindow::showsFocus(const QWidget& widget) const {
     return widget.hasFocus() && testAttribute(Qt::WA_KeyboardFocusChange);
 }
 
+// The desktop's highlight colour, or the nearest shade of it that reads against the control.
+QColor QtWindow::focusColour(const QWidget& widget) const {
+    const QPalette::ColorRole under = qobject_cast<const QAbstractScrollArea*>(&widget)
+                                          ? QPalette::Base
+                                          : widget.backgroundRole();
+    return readableOn(palette().color(QPalette::Highlight), widget.palette().color(under));
+}
+
 void QtWindow::paintWithFocusFrame(QWidget& widget, QEvent* event) {
     paintingControl_ = true;  // the control paints itself first, past this filter
     QCoreApplication::sendEvent(&widget, event);
     paintingControl_ = false;
     QPainter painter(&widget);
-    QPen pen(palette().color(QPalette::Highlight));
+    QPen pen(focusColour(widget));
     pen.setStyle(Qt::DotLine);
     painter.setPen(pen);
     const int inset = qobject_cast<QPushButton*>(&widget) ? 3 : 0;
     painter.drawRect(widget.rect().adjusted(inset, inset, -inset - 1, -inset - 1));
 }
 
+// The page's focus frame: the page shows the focus of its links, but not that of the page itself.
+void QtWindow::showPageFocus() {
+    const QWidget* focus = QApplication::focusWidget();
+    pageFocusFrame_->setVisible(focus && (focus == page_ || page_->isAncestorOf(focus)) &&
+                                testAttribute(Qt::WA_KeyboardFocusChange));
+    if (pageFocusFrame_->isVisible()) pageFocusFrame_->raise();
+}
+
+void QtWindow::paintPageFocusFrame() {
+    QPainter painter(pageFocusFrame_);
+    QPen pen(readableOn(palette().color(QPalette::Highlight), Qt::white));  // the page is white
+    pen.setStyle(Qt::DotLine);
+    pen.setWidth(2);
+    painter.setPen(pen);
+    painter.drawRect(pageFocusFrame_->rect().adjusted(1, 1, -1, -1));
+}
+
 bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && watched == pageFocusFrame_) {
+        paintPageFocusFrame();
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress) keyboardInUse = true;
+    if (event->type() == QEvent::MouseButtonPress) keyboardInUse = false;
+    // A window that opens after a choice made with the keyboard shows its focus from the start.
+    if (event->type() == QEvent::FocusIn && keyboardInUse &&
+        static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason &&
+        !testAttribute(Qt::WA_KeyboardFocusChange)) {
+        setAttribute(Qt::WA_KeyboardFocusChange);
+        static_cast<QWidget*>(watched)->update();
+    }
     if (event->type() == QEvent::Paint && !paintingControl_ &&
         std::ranges::find(stops_, watched) != stops_.end() &&
         showsFocus(*static_cast<QWidget*>(watched))) {
@@ -349,6 +426,18 @@ bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
         if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
             press(watched))
             return true;
+    }
+    // Enter presses the focused button, as Space does; elsewhere the window's default button.
+    if (event->type() == QEvent::KeyPress && isEnter(*static_cast<QKeyEvent*>(event)) &&
+        std::ranges::find(stops_, watched) != stops_.end()) {
+        if (auto* button = qobject_cast<QPushButton*>(watched)) {
+            button->click();
+            return true;
+        }
+        if (defaultButton_) {
+            defaultButton_->click();
+            return true;
+        }
     }
     if (event->type() == QEvent::KeyPress && layout_.keyPreview) {
         QString text = static_cast<QKeyEvent*>(event)->text();

@@ -33,6 +33,7 @@ public:
     bool press(const QObject* link);
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
     void paintEvent(QPaintEvent* event) override;
@@ -42,8 +43,12 @@ private:
     QWidget* build(const ControlLayout& control, const Bounds& place, QWidget* holder);
     void clicked(std::string_view control);
     static QString captionOf(const QWidget& widget);
+    void colourText();
     bool showsFocus(const QWidget& widget) const;
+    QColor focusColour(const QWidget& widget) const;
     void paintWithFocusFrame(QWidget& widget, QEvent* event);
+    void paintPageFocusFrame();
+    void showPageFocus();
 
     WindowId id_;
     const WindowLayout& layout_;
@@ -53,7 +58,12 @@ private:
     std::map<const QObject*, std::string_view> clickable_;  // labels and images
     std::map<const QObject*, std::string_view> links_;
     std::vector<const QObject*> stops_;  // the Tab stops that draw a focus frame
+    std::vector<QWidget*> blueText_;
+    QPushButton* defaultButton_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
+    QWidget* page_ = nullptr;
+    // Drawn over the page while it has the focus, which the page itself shows only on a link.
+    QWidget* pageFocusFrame_ = nullptr;
     bool painted_ = false;
     bool paintingControl_ = false;  // under the focus frame
 };

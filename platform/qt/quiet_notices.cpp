@@ -18,7 +18,9 @@ void dropNotices(QtMsgType type, const QMessageLogContext& context, const QStrin
 }  // namespace
 
 void quietQtNotices() {
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+    // The page's console ("js: ...") is the retailer's or Chromium's own, as on its error pages
+    // ("crbug/1173575, non-JS module files deprecated." when a page does not load).
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false\njs=false"));
     if (previousHandler) return;
     previousHandler = qInstallMessageHandler(dropNotices);
     // Chromium logs its errors itself, among them steps it gets past alone, such as a GPU process

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/win32/label_colours.h"
+
 namespace quarvel::win32 {
 namespace {
 
@@ -27,14 +29,30 @@ RECT textArea(HWND label, HDC dc) {
     return area;
 }
 
+// A frame of every other pixel, as DrawFocusRect draws it by inverting them, but in a colour that
+// reads on the face whatever the theme: the face inverted where that reads (there, exactly what
+// DrawFocusRect draws), otherwise the colour of plain text. (Inverted, a middle grey stays grey.)
+void drawDottedFrame(HDC dc, const RECT& area) {
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const COLORREF inverted = face ^ RGB(255, 255, 255);
+    const COLORREF colour = contrastRatio(inverted, face) >= kReadableContrast
+                                ? inverted
+                                : plainTextColour(face, currentSystemColours());
+    const LOGBRUSH brush{BS_SOLID, colour, 0};
+    HPEN pen = ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &brush, 0, nullptr);
+    HGDIOBJ previousPen = SelectObject(dc, pen);
+    HGDIOBJ previousBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    Rectangle(dc, area.left, area.top, area.right, area.bottom);
+    SelectObject(dc, previousBrush);
+    SelectObject(dc, previousPen);
+    DeleteObject(pen);
+}
+
 void paint(HWND label, HDC dc) {
     DefSubclassProc(label, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
     const auto uiState = static_cast<UINT>(SendMessageW(label, WM_QUERYUISTATE, 0, 0));
     if (GetFocus() == label && (uiState & UISF_HIDEFOCUS) == 0) {
-        const RECT area = textArea(label, dc);
-        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-        DrawFocusRect(dc, &area);
+        drawDottedFrame(dc, textArea(label, dc));
     }
 }
 

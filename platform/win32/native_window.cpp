@@ -6,9 +6,11 @@
 
 #include "forms/geometry.h"
 #include "inventory/failure.h"
+#include "platform/win32/accessible_override.h"
+#include "platform/win32/default_button_look.h"
 #include "platform/win32/dpi.h"
-#include "platform/win32/fixed_button_style.h"
 #include "platform/win32/focus_cue.h"
+#include "platform/win32/label_colours.h"
 #include "platform/win32/utf.h"
 #include "platform/win32/window_styles.h"
 
@@ -16,7 +18,6 @@ namespace quarvel::win32 {
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"QuarvelWindow";
-constexpr COLORREF kBlue = RGB(0, 0, 255);
 // The program's icon and pictures are resources named in capitals, as the resource compiler
 // stores them.
 constexpr wchar_t kIconResource[] = L"QUARVEL";
@@ -96,6 +97,7 @@ NativeWindow::NativeWindow(WindowId id, const WindowLayout& layout, ToolkitEvent
         fitClientArea();
         createControls();
         stackControls();
+        nameForScreenReaders();
     } catch (...) {
         release();
         throw;
@@ -155,7 +157,9 @@ void NativeWindow::createControls() {
         }
         setFont(control, controlFont, FALSE);
         if (isStatic && layout.tabStop) drawFocusCue(control.handle);
-        if (layout.kind == ControlKind::CommandButton) keepButtonStyle(control.handle);
+        if (layout.kind == ControlKind::CommandButton) {
+            followFocusWithDefaultLook(control.handle, layout.role == ButtonRole::Default);
+        }
         if (layout.kind == ControlKind::Image) {
             control.picture = loadPicture(layout.picture);
             SendMessageW(control.handle, STM_SETIMAGE, IMAGE_BITMAP,
@@ -254,6 +258,22 @@ void NativeWindow::cutOverlaps() {
     }
 }
 
+// A control named by a caption carries the caption's words as its name, and the caption itself is
+// passed by, so that a screen reader says them once, with the control: oleacc's own objects would
+// say them twice (the caption's text, then the control named after the static before it) and name
+// a list box nothing on Wine. A value with nothing to show says "empty".
+void NativeWindow::nameForScreenReaders() {
+    for (const Control& control : controls_) {
+        if (control.handle == nullptr || control.layout->labelledBy.empty()) continue;
+        const Control& namer = find(control.layout->labelledBy);
+        if (namer.layout->kind != ControlKind::Label) continue;
+        overrideAccessible(namer.handle, {.name = {}, .hidden = true, .blankSaysEmpty = false});
+        overrideAccessible(control.handle,
+                           {.name = toUtf16(namer.layout->caption),
+                            .blankSaysEmpty = control.layout->kind == ControlKind::Label});
+    }
+}
+
 // The window's monitor may have another DPI than the one its size was first reckoned with.
 void NativeWindow::fitClientArea() {
     RECT client;
@@ -346,8 +366,9 @@ EmbeddedBrowser* NativeWindow::browserHolding(HWND window) const {
 }
 
 // Esc presses the cancel button. Enter presses the link or command button that has the keyboard,
-// but never the cancel button: elsewhere, and there, it presses the default button. Space presses
-// the link that has the keyboard (a command button takes its Space itself).
+// whichever it is (on the notice's Cancel it declines, as a click there does), and elsewhere the
+// default button. Space presses the link that has the keyboard (a command button takes its Space
+// itself).
 bool NativeWindow::press(WPARAM key, HWND focus) {
     const Control* focused = find(focus);
     const ControlLayout* onFocus = focused != nullptr ? focused->layout : nullptr;
@@ -363,8 +384,7 @@ bool NativeWindow::press(WPARAM key, HWND focus) {
         pressed = withRole(ButtonRole::Cancel);
     } else if (key == VK_RETURN) {
         const bool pressable =
-            onFocus != nullptr && (onFocus->link || (onFocus->kind == ControlKind::CommandButton &&
-                                                     onFocus->role != ButtonRole::Cancel));
+            onFocus != nullptr && (onFocus->link || onFocus->kind == ControlKind::CommandButton);
         pressed = pressable ? focused : withRole(ButtonRole::Default);
     } else if (key == VK_SPACE && onFocus != nullptr && onFocus->link) {
         pressed = focused;
@@ -416,12 +436,14 @@ LRESULT NativeWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             const Control* control = find(reinterpret_cast<HWND>(lParam));
             auto* dc = reinterpret_cast<HDC>(wParam);
             // A read-only text box keeps the look of one that can be written in.
-            const int background =
-                control != nullptr && control->layout->kind == ControlKind::TextBox ? COLOR_WINDOW
-                                                                                    : COLOR_BTNFACE;
-            const bool blue = control != nullptr && control->layout->colour == TextColour::Blue;
-            SetTextColor(dc, blue ? kBlue : GetSysColor(COLOR_WINDOWTEXT));
-            SetBkColor(dc, GetSysColor(background));
+            const bool textBox =
+                control != nullptr && control->layout->kind == ControlKind::TextBox;
+            const int background = textBox ? COLOR_WINDOW : COLOR_BTNFACE;
+            const COLORREF face = GetSysColor(background);
+            SetTextColor(dc, control == nullptr || textBox
+                                 ? GetSysColor(COLOR_WINDOWTEXT)
+                                 : labelTextColour(*control->layout, face, currentSystemColours()));
+            SetBkColor(dc, face);
             return reinterpret_cast<LRESULT>(GetSysColorBrush(background));
         }
         case WM_SETCURSOR: {

@@ -58,6 +58,7 @@ private:
     void createControls();
     void stackControls();
     void cutOverlaps();
+    void nameForScreenReaders();
     void placeControls();
     void setFont(const Control& control, HFONT font, BOOL redraw);
     HFONT font(const Font& font);

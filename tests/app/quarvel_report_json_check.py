@@ -15,9 +15,15 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from validate_report_json import errors, load_schema  # noqa: E402
 
 
+# What quarvel-report may say of a machine it reads whole: that the memory facts come from udev's
+# record, as they do for an ordinary user, who may not read the firmware table.
+MEMORY_SOURCE = b"quarvel-report: the memory facts come from udev's record, "
+
+
 def run(command):
     done = subprocess.run(command, capture_output=True, timeout=120)
-    if done.returncode != 0 or done.stderr:
+    said = [line for line in done.stderr.splitlines() if not line.startswith(MEMORY_SOURCE)]
+    if done.returncode != 0 or said:
         sys.exit(f"{command[-1]}: exit status {done.returncode}, {done.stderr.decode()!r}")
     return done.stdout.decode("utf-8")
 

@@ -8,8 +8,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 #include "app/report_json.h"
 #include "app/retailer_host.h"
@@ -26,6 +28,10 @@ namespace {
 
 using testing::CapturedRoot;
 using testing::ScriptedManagementSource;
+
+const std::string kFromUdev =
+    "quarvel-report: the memory facts come from udev's record, run/udev/data/+dmi:id: the "
+    "firmware table ";
 
 struct Outcome {
     int status = -1;
@@ -158,11 +164,11 @@ nlohmann::json moduleAsDmidecodeTellsIt(const testing::DecodedStructure& device,
     return module;
 }
 
-// The JSON of quarvel-report --json on a tree, held to the schema.
-nlohmann::json jsonOfTree(const CapturedRoot& root) {
+// The JSON of quarvel-report --json on a tree, held to the schema and its ties, with what it says.
+nlohmann::json jsonOfTree(const CapturedRoot& root, const std::string& said = "") {
     Outcome outcome = runReport("--json --root '" + root.path().string() + "'");
     EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(outcome.err, said);
     testing::expectHoldsToReportSchema(outcome.out);
     return nlohmann::json::parse(outcome.out, nullptr, false);
 }
@@ -218,7 +224,14 @@ TEST_P(ReportOfDump, JsonNamesTheModulesDmidecodeFinds) {
             disabled += said("Status").find("Disabled") != std::string::npos;
         }
     }
-    EXPECT_EQ(facts["memory"]["sockets"], sockets);
+    // As many as the arrays count: VMWare.bin's counts 64 and describes 128, the first holding
+    // the module; the udev record lists every one it describes.
+    std::size_t counted = 0;
+    for (const auto& [className, properties] : testing::expectedFromTable(account, {})) {
+        counted += className == "Quarvel_MemorySocket";
+    }
+    EXPECT_EQ(facts["memory"]["sockets"],
+              nlohmann::json(sockets.begin(), sockets.begin() + static_cast<long>(counted)));
     EXPECT_EQ(facts["processorSockets"], nlohmann::json({{"count", processorSockets},
                                                          {"populated", populated},
                                                          {"populatedButDisabled", disabled}}));
@@ -251,7 +264,7 @@ TEST_P(ReportOfDump, JsonNamesTheModulesDmidecodeFinds) {
     CapturedRoot udev;
     udev.write("run/udev/data/+dmi:id", testing::udevRecordOf(dump));
     udev.write("proc/cpuinfo", testing::cpuinfoOf(account));
-    const nlohmann::json fromUdev = jsonOfTree(udev);
+    const nlohmann::json fromUdev = jsonOfTree(udev, kFromUdev + "cannot be read\n");
     // systemd writes a voltage of whole tenths of a volt with one digit ("1" for 1.2 V): unread.
     for (auto& module : modules) {
         const nlohmann::json& millivolts = module["configuredVoltageMillivolts"];
@@ -322,9 +335,9 @@ TEST(QuarvelReportJson, EachNewFactFromEachSource) {
         root->write("proc/meminfo", "MemTotal:       23792736 kB\n");
         root->write("proc/cpuinfo", testing::cpuinfoOf(account));
     }
-    const nlohmann::json sources[] = {jsonOfTree(table), jsonOfTree(udev),
-                                      jsonOf(lenovoOnWindows(true)),
-                                      jsonOf(lenovoOnWindows(false))};
+    const nlohmann::json sources[] = {
+        jsonOfTree(table), jsonOfTree(udev, kFromUdev + "cannot be read\n"),
+        jsonOf(lenovoOnWindows(true)), jsonOf(lenovoOnWindows(false))};
     using nlohmann::json;
     struct Row {
         const char* fact;  // a JSON pointer
@@ -413,7 +426,7 @@ TEST(QuarvelReportJson, SizesAreExactToTheByte) {
                "E:MEMORY_DEVICE_0_LOCATOR=DIMM 0\n"
                "E:MEMORY_DEVICE_1_SIZE=18446744073709551615\n"
                "E:MEMORY_DEVICE_1_LOCATOR=DIMM 1\n");
-    const nlohmann::json memory = jsonOfTree(root)["memory"];
+    const nlohmann::json memory = jsonOfTree(root, kFromUdev + "cannot be read\n")["memory"];
     EXPECT_EQ(memory["modules"][0]["sizeBytes"], 9007199254740993ull);
     EXPECT_EQ(memory["modules"][1]["sizeBytes"], 18446744073709551615ull);
     EXPECT_EQ(memory["modulesTotalBytes"], nullptr) << "past 2^64 - 1";
@@ -422,32 +435,44 @@ TEST(QuarvelReportJson, SizesAreExactToTheByte) {
     EXPECT_NE(report.out.find("8589934592 MB,17592186044416 MB,"), std::string::npos) << report.out;
 }
 
-// Invisible characters read as spaces in the report, the JSON and the address alike, and a value
-// that shows nothing is no value: tag characters after "Dell", a soft hyphen and a variation
-// selector in the model, a version of one Hangul filler, a board of zero-width spaces.
-TEST(QuarvelReport, InvisibleCharactersAreSpacesEverywhere) {
+// Invisible characters are nothing in the report, the JSON and the address alike, Unicode's blanks
+// at a value's ends go, and a value that shows nothing is no value: tag characters after "Dell"; a
+// soft hyphen and a variation selector in a board maker's placeholder, which stands as one, so the
+// board's model is looked up (the soft hyphen a Windows-1252 byte in the model, UTF-8 in the
+// board's maker); a version of one Hangul filler; a serial number between ideographic and em
+// spaces; a board's maker of zero-width spaces; a placeholder with a no-break space.
+TEST(QuarvelReport, InvisibleCharactersAndBlanksAreNothingEverywhere) {
     CapturedRoot root;
     root.write("sys/class/dmi/id/sys_vendor",
                "Dell\xF3\xA0\x80\x81\xF3\xA0\x80\xA6\xF3\xA0\x81\xBF\n");
     root.write("sys/class/dmi/id/product_name", "Sys\xADtem Product Name\xEF\xB8\x8F\n");
     root.write("sys/class/dmi/id/product_version", "\xE3\x85\xA4\n");
+    root.write("sys/class/dmi/id/product_serial",
+               "\xE3\x80\x80"
+               "5CG1234\xE2\x80\x83\n");
     root.write("sys/class/dmi/id/board_vendor", "\xE2\x80\x8B\xE2\x80\x8B\n");
+    root.write("sys/class/dmi/id/board_name", "Sys\xC2\xADtem Board\n");
+    root.write("sys/class/dmi/id/bios_vendor", "None\xC2\xA0\n");
     root.write("proc/meminfo", "MemTotal: 8388608 kB\n");
     Outcome report = runReport("--root '" + root.path().string() + "'");
     EXPECT_EQ(report.status, 0);
     for (const std::string line :
-         {"\r\nSystem Manufacturer:Dell   \r\n", "\r\nSystem Model: Sys tem Product Name \r\n",
-          "\r\nSystem Version: \r\n", "\r\nMother Board Manufacturer: \r\n",
-          "?manufacturer=Dell   &mdlname=Sys tem Product Name &bName=&"}) {
+         {"\r\nSystem Manufacturer:Dell\r\n", "\r\nSystem Model: Not Available\r\n",
+          "\r\nSystem Version: \r\n", "\r\nIdentifyingNumber: 5CG1234\r\n",
+          "\r\nMother Board Manufacturer: \r\n", "\r\nMotherboard Model: System Board\r\n",
+          "\r\nBios: None\r\n", "?manufacturer=Dell&mdlname=System Board&bName=System Board&"}) {
         EXPECT_NE(report.out.find(line), std::string::npos) << line << " in\n" << report.out;
     }
     const nlohmann::json json = jsonOfTree(root);
-    EXPECT_EQ(json["system"]["manufacturer"], "Dell") << "trimmed";
-    EXPECT_EQ(json["system"]["asRead"]["manufacturer"], "Dell");
-    EXPECT_EQ(json["system"]["asRead"]["model"], "Sys tem Product Name");
+    EXPECT_EQ(json["system"]["manufacturer"], "Dell");
+    EXPECT_EQ(json["system"]["model"], nullptr) << "the window's \"Not Available\"";
+    EXPECT_EQ(json["system"]["asRead"]["model"], "System Product Name");
     EXPECT_EQ(json["system"]["version"], nullptr);
     EXPECT_EQ(json["system"]["asRead"]["version"], nullptr);
+    EXPECT_EQ(json["system"]["identifyingNumber"], "5CG1234");
     EXPECT_EQ(json["board"]["manufacturer"], nullptr);
+    EXPECT_EQ(json["board"]["model"], "System Board");
+    EXPECT_EQ(json["bios"]["manufacturer"], nullptr) << "a placeholder";
 }
 
 TEST(QuarvelReport, ThisMachineWithoutOptions) {
@@ -511,34 +536,49 @@ TEST(QuarvelReport, TreesWithNothingToRead) {
         << "no system type of the machine running the program";
 }
 
-// A tree past a bound: the report of what was read, and one line on standard error for the cut,
-// with or without --json.
+// A tree of more modules than the address takes, or than the source reads: the report of what was
+// read, and one line on standard error for each cut, with or without --json. The address's line
+// says the report lists every module only when it does.
 TEST(QuarvelReport, ACutIsSaidOnceAndTheReportKeepsWhatWasRead) {
-    std::vector<testing::Structure> modules;
-    for (std::size_t i = 0; i <= linux_os::kObjectLimit; ++i) {
-        modules.push_back(testing::minimalMemoryDevice(static_cast<std::uint16_t>(i)));
-    }
-    const std::string table = testing::tableOf(modules);
-    CapturedRoot root;
-    root.write("sys/firmware/dmi/tables/smbios_entry_point", testing::entryPoint3(table.size()));
-    root.write("sys/firmware/dmi/tables/DMI", table);
-    const std::string said =
-        "quarvel-report: more than 4096 memory devices: only the first 4096 are read\n"
+    struct Case {
+        std::size_t modules;
+        std::size_t listed;
+        std::string said;
+    };
+    const std::string addressCut =
         "quarvel-report: the retailer's page takes addresses of up to 2048 bytes: it is sent the "
-        "speeds and sizes of the first 110 of the 4096 memory modules; the report lists them all\n";
+        "speeds and sizes of the first 110 of the ";
+    const Case cases[] = {
+        {200, 200, addressCut + "200 memory modules; the report lists them all\n"},
+        {5000, linux_os::kObjectLimit,
+         "quarvel-report: more than 4096 memory devices: only the first 4096 are read\n" +
+             addressCut + "4096 memory modules read\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.modules);
+        std::vector<testing::Structure> modules;
+        for (std::size_t i = 0; i < c.modules; ++i) {
+            modules.push_back(testing::minimalMemoryDevice(static_cast<std::uint16_t>(i)));
+        }
+        const std::string table = testing::tableOf(modules);
+        CapturedRoot root;
+        root.write("sys/firmware/dmi/tables/smbios_entry_point",
+                   testing::entryPoint3(table.size()));
+        root.write("sys/firmware/dmi/tables/DMI", table);
 
-    Outcome text = runReport("--root '" + root.path().string() + "'");
-    EXPECT_EQ(text.status, 0);
-    EXPECT_EQ(text.err, said);
-    std::string capacity;
-    for (std::size_t i = 0; i < linux_os::kObjectLimit; ++i) capacity += "1024 MB,";
-    EXPECT_NE(text.out.find("\r\nCapacity: " + capacity + "\r\n"), std::string::npos);
+        Outcome text = runReport("--root '" + root.path().string() + "'");
+        EXPECT_EQ(text.status, 0);
+        EXPECT_EQ(text.err, c.said);
+        std::string capacity;
+        for (std::size_t i = 0; i < c.listed; ++i) capacity += "1024 MB,";
+        EXPECT_NE(text.out.find("\r\nCapacity: " + capacity + "\r\n"), std::string::npos);
 
-    Outcome json = runReport("--json --root '" + root.path().string() + "'");
-    EXPECT_EQ(json.status, 0);
-    EXPECT_EQ(json.err, said);
-    ASSERT_TRUE(nlohmann::json::accept(json.out));
-    EXPECT_EQ(nlohmann::json::parse(json.out)["memory"]["modules"].size(), linux_os::kObjectLimit);
+        Outcome json = runReport("--json --root '" + root.path().string() + "'");
+        EXPECT_EQ(json.status, 0);
+        EXPECT_EQ(json.err, c.said);
+        ASSERT_TRUE(nlohmann::json::accept(json.out));
+        EXPECT_EQ(nlohmann::json::parse(json.out)["memory"]["modules"].size(), c.listed);
+    }
 }
 
 // A firmware table damaged at its third structure: what comes before the damage is read, the
@@ -561,11 +601,104 @@ TEST(QuarvelReport, ADamagedTableIsSaidOnceAndLosesNoFact) {
         EXPECT_EQ(outcome.status, 0);
         EXPECT_EQ(outcome.err,
                   "quarvel-report: the firmware table stops early, damaged at structure 3: only "
-                  "the 2 before it are read\n");
+                  "the 2 before it are read\n" +
+                      kFromUdev + "lists no installed memory module\n");
         for (const char* shown :
              {"Intel(R) Xeon(R) Gold 6230 CPU @ 2.10GHz", "DIMM B", "Acme BIOS"}) {
             EXPECT_NE(outcome.out.find(shown), std::string::npos) << json << shown;
         }
+    }
+}
+
+// Trees whose table and udev record disagree, or whose entry point is at fault: the JSON holds to
+// its schema and ties (the modules, the sockets that hold them and the slot count from one
+// source), and each fault and the memory facts' source are said once.
+TEST(QuarvelReportJson, OneSourceForTheMemoryAndEachFaultSaid) {
+    const std::filesystem::path dumps = QUARVEL_SMBIOS_DUMPS;
+    const std::string udevRecord =
+        "E:MEMORY_ARRAY_MAX_CAPACITY=17179869184\n"
+        "E:MEMORY_DEVICE_0_SIZE=8589934592\nE:MEMORY_DEVICE_0_LOCATOR=DIMM A\n"
+        "E:MEMORY_DEVICE_1_SIZE=0\nE:MEMORY_DEVICE_1_LOCATOR=DIMM B\n"
+        "E:MEMORY_DEVICE_2_SIZE=8589934592\nE:MEMORY_DEVICE_2_LOCATOR=DIMM C\n";
+    auto arrayOf = [](std::uint16_t sockets) {
+        return testing::Structure{16,
+                                  1,
+                                  "\x03\x03\x03" + testing::le(1 << 30, 4) +
+                                      testing::le(0xFFFE, 2) + testing::le(sockets, 2),
+                                  {}};
+    };
+    auto device = [](std::uint16_t handle, std::uint16_t megabytes) {
+        return testing::Structure{17,
+                                  handle,
+                                  testing::le(1, 2) + testing::le(0xFFFE, 2) + testing::le(64, 2) +
+                                      testing::le(64, 2) + testing::le(megabytes, 2) +
+                                      std::string("\x09\x00\x01", 3),
+                                  {"DIMM" + std::to_string(handle)}};
+    };
+    auto withTable = [](const std::vector<testing::Structure>& structures) {
+        return [structures](const CapturedRoot& root) {
+            const std::string table = testing::tableOf(structures);
+            root.write("sys/firmware/dmi/tables/smbios_entry_point",
+                       testing::entryPoint3(table.size()));
+            root.write("sys/firmware/dmi/tables/DMI", table);
+        };
+    };
+    // A captured machine whose 2.x entry point is changed by change.
+    auto dumpWithEntry = [&](const char* name, std::function<void(std::string&)> change) {
+        return [=](const CapturedRoot& root) {
+            root.layOutDump(dumps / name);
+            std::string entry =
+                testing::readFile(root.path() / "sys/firmware/dmi/tables/smbios_entry_point");
+            change(entry);
+            root.write("sys/firmware/dmi/tables/smbios_entry_point", entry);
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const CapturedRoot&)> layOut;
+        std::string said;
+        std::size_t modules;
+        nlohmann::json slotCount;
+    };
+    const std::vector<Case> cases{
+        {"every memory device of the table empty",
+         withTable({arrayOf(2), device(2, 0), device(3, 0)}),
+         kFromUdev + "lists no installed memory module\n", 2, 3},
+        {"an array of four sockets and no memory device", withTable({arrayOf(4)}),
+         kFromUdev + "lists no installed memory module\n", 2, 3},
+        {"an array of four sockets and three memory devices",
+         withTable({arrayOf(4), device(2, 1024), device(3, 0), device(4, 1024)}), "", 2, 4},
+        {"a 2.x entry point announcing 3 of 27 structures",
+         dumpWithEntry("Asus-UX307LA.bin",
+                       [](std::string& entry) {
+                           entry.replace(0x1C, 2, testing::le(3, 2));
+                           testing::fixChecksum(entry, 0x10, 0x0F, 0x15);
+                           testing::fixChecksum(entry, 0, 0x1F, 0x04);
+                       }),
+         "quarvel-report: the firmware table's entry point announces 3 structures where its 2158 "
+         "bytes hold 27: all 27 are read\n",
+         2, 2},
+        {"an entry point that fails its checksum",
+         dumpWithEntry(
+             "Asus-UX307LA.bin",
+             [](std::string& entry) { entry[0x04] = static_cast<char>(entry[0x04] ^ 1); }),
+         "quarvel-report: the firmware table's entry point fails its checksum: the table is not "
+         "read\n" +
+             kFromUdev + "is not read\n",
+         2, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CapturedRoot root;
+        root.write("proc/meminfo", "MemTotal:        8000000 kB\n");
+        root.write("proc/cpuinfo", "model name\t: Intel(R) Core(TM) i5-4210U CPU @ 1.70GHz\n");
+        root.write("run/udev/data/+dmi:id", udevRecord);
+        c.layOut(root);
+        const nlohmann::json facts = jsonOfTree(root, c.said);
+        EXPECT_EQ(facts["memory"]["modules"].size(), c.modules);
+        EXPECT_EQ(facts["memory"]["slotCount"], c.slotCount);
+        EXPECT_EQ(facts["memory"]["sockets"].size(), c.slotCount.get<std::size_t>());
+        EXPECT_EQ(facts["processors"].size(), 1u);
     }
 }
 
@@ -662,6 +795,8 @@ TEST(QuarvelReport, OrdinaryUserSeesTheModulesThroughTheUdevRecord) {
 }
 
 // A user whose locale writes decimals with a comma sees the amounts that way, as in the window.
+// The separator is the numbers' category's alone: a user may set the language (LANG) to one
+// locale and the numbers (LC_NUMERIC) to another, and LC_ALL overrides both.
 TEST(QuarvelReport, DecimalSeparatorOfTheUsersLocale) {
     CapturedRoot locales;
     std::string compile = "localedef -i de_DE -f UTF-8 '" +
@@ -670,13 +805,30 @@ TEST(QuarvelReport, DecimalSeparatorOfTheUsersLocale) {
 
     CapturedRoot root;
     root.write("proc/meminfo", "MemTotal:        8000000 kB\n");  // 7.63 GB
-    std::string environment = "LOCPATH='" + locales.path().string() + "' LC_ALL=de_DE.UTF-8";
-    Outcome german = runReport("--root '" + root.path().string() + "'", environment);
-    EXPECT_EQ(german.status, 0) << german.err;
-    EXPECT_NE(german.out.find("\r\nInstalled RAM: 7,63 GB\r\n"), std::string::npos) << german.out;
-
-    Outcome plain = runReport("--root '" + root.path().string() + "'", "LC_ALL=C");
-    EXPECT_NE(plain.out.find("\r\nInstalled RAM: 7.63 GB\r\n"), std::string::npos) << plain.out;
+    const std::string cleared =
+        "env -u LC_ALL -u LC_NUMERIC -u LC_MONETARY -u LANG -u LANGUAGE "
+        "LOCPATH='" +
+        locales.path().string() + "' ";
+    const struct {
+        std::string_view settings;
+        std::string_view amount;
+    } cases[] = {
+        {"LC_ALL=de_DE.UTF-8", "7,63"},
+        {"LC_ALL=C", "7.63"},
+        {"LANG=de_DE.UTF-8 LC_NUMERIC=C", "7.63"},
+        {"LANG=C LC_NUMERIC=de_DE.UTF-8", "7,63"},
+        {"LANG=C LC_MONETARY=de_DE.UTF-8", "7.63"},
+        {"LANG=de_DE.UTF-8", "7,63"},
+        {"LC_NUMERIC=C LC_ALL=de_DE.UTF-8", "7,63"},
+    };
+    for (const auto& c : cases) {
+        Outcome run =
+            runReport("--root '" + root.path().string() + "'", cleared + std::string(c.settings));
+        EXPECT_EQ(run.status, 0) << c.settings << ": " << run.err;
+        EXPECT_NE(run.out.find("\r\nInstalled RAM: " + std::string(c.amount) + " GB\r\n"),
+                  std::string::npos)
+            << c.settings << ": " << run.out;
+    }
 }
 
 }  // namespace

@@ -155,7 +155,7 @@ TEST(ReportJson, EveryNumberIsAWholeNumberOrNull) {
         {"18446744073709551615", 18446744073709551615ull},
         {"18446744073709551616", nullptr},
         {"8 slots", nullptr},
-        {" 8", nullptr},
+        {" 8\u00A0", 8},  // blanks at the ends are no part of a value, as everywhere
         {"-8", nullptr},
         {"", nullptr},
         {8.5, nullptr},
@@ -354,6 +354,9 @@ TEST(ReportJson, ModuleTextsTrimmed) {
         << "control characters are spaces first";
     EXPECT_EQ(moduleOf({{"PartNumber", "\xe2\x80\x8ePart\n"}})["partNumber"], "Part")
         << "an invisible mark and a line feed at the ends are trimmed with the blanks";
+    EXPECT_EQ(moduleOf({{"PartNumber", "\u2003M378\u00A0\u00A0B5273\u3000"}})["partNumber"],
+              "M378\u00A0\u00A0B5273")
+        << "Unicode's blanks at the ends go, those inside stay";
 }
 
 // A text that says nothing of the machine is null wherever it stands, in any case of letters;
@@ -371,6 +374,9 @@ TEST(ReportJson, PlaceholdersAreNull) {
         {"Not Specified", "Not Specified"},
         {"N/A", "N/A"},
         {" O.E.M. ", "O.E.M."},
+        {"None\u00A0", "None"},              // a no-break space
+        {"\u3000Unknown\u2003", "Unknown"},  // ideographic and em spaces
+        {"\u00A0\u200B\u00A0", nullptr},     // a zero-width space among no-break spaces
         {"  ", nullptr},
         {"", nullptr},
     };
@@ -414,6 +420,40 @@ TEST(ReportJson, IdentityFactsAsReadBesideTheShownOnes) {
                                       {"model", "System Product Name"},
                                       {"version", nullptr},
                                       {"identifyingNumber", "SN 1"}}));
+}
+
+// The window, the report, the address and the JSON say the same of a value with Unicode's blanks
+// at its ends or a soft hyphen inside: the blanks go, the soft hyphen is shown as nothing and so is
+// nothing, and "Sys<soft hyphen>tem Product Name" is the board maker's placeholder it looks like.
+TEST(ReportJson, TextsAsShownEverywhere) {
+    ScriptedManagementSource source;
+    source.add("Win32_ComputerSystem",
+               {{"Manufacturer", "\u3000ASUS\u2003"}, {"Model", "Sys\u00ADtem Product Name"}});
+    source.add("Win32_ComputerSystemProduct", {{"Version", "None\u00A0"}});
+    source.add("Win32_BaseBoard", {{"Manufacturer", "ASUSTeK\u00A0"}, {"Product", "\u2003P5K"}});
+    InventorySummary summary = summarizeInventory(source, "shop.test");
+    const SysInventory& r = summary.record;
+    EXPECT_EQ(r.sysManufacturer, PropertyValue("ASUS"));
+    EXPECT_EQ(r.sysModel, PropertyValue("Not Available"));
+    EXPECT_EQ(r.productVersion, PropertyValue("None"));
+    EXPECT_EQ(r.boardProduct, PropertyValue("P5K"));
+    EXPECT_NE(summary.report.find("\r\nSystem Manufacturer:ASUS\r\nSystem Model: Not Available\r\n"
+                                  "System Version: None\r\n"),
+              std::string::npos)
+        << summary.report;
+    EXPECT_NE(
+        summary.report.find("\r\nMother Board Manufacturer: ASUSTeK\r\nMotherboard Model: P5K\r\n"),
+        std::string::npos)
+        << summary.report;
+    EXPECT_NE(summary.lookupUrl.find("?manufacturer=ASUS&mdlname=P5K&bName=P5K&"),
+              std::string::npos)
+        << summary.lookupUrl;
+    json system = jsonOf(source)["system"];
+    EXPECT_EQ(system["manufacturer"], "ASUS");
+    EXPECT_EQ(system["model"], nullptr);
+    EXPECT_EQ(system["version"], nullptr);
+    EXPECT_EQ(system["asRead"]["model"], "System Product Name");
+    EXPECT_EQ(system["asRead"]["version"], "None");
 }
 
 // Every processor, in the service's order; "processor" is the one the window shows, the last.

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The schema and the validator turn away what the README promises a script never meets: each
-case breaks one promise in a real output, and must be named as broken; the output itself holds.
+case breaks one promise in a real output, and must be named as broken; the output itself holds, and
+so does each text a machine may give that keeps the promises (HOLDS).
 
 Usage: report_schema_test.py SCHEMA PROGRAM DUMP
 PROGRAM is quarvel-report, DUMP a firmware table in dmidecode --dump-bin's layout.
@@ -56,6 +57,14 @@ CASES = [
     ("an escape", setter("memory/modules/0/partNumber", "\x1b[31mRED")),
     ("a C1 control", setter("bios/manufacturer", "LEN\x85OVO")),
     ("a right-to-left override", setter("memory/modules/1/manufacturer", "Sam\u202esung")),
+    ("a leading ideographic space", setter("board/model", "\u300020L8S07A14")),
+    ("a trailing no-break space", setter("bios/manufacturer", "LENOVO\u00a0")),
+    ("a trailing em space", setter("system/asRead/manufacturer", "LENOVO\u2003")),
+    ("a soft hyphen", setter("system/asRead/model", "Sys\u00adtem Product Name")),
+    ("a zero-width joiner", setter("memory/modules/0/manufacturer", "Sam\u200dsung")),
+    ("a variation selector", setter("memory/modules/0/partNumber", "M471\ufe0f")),
+    ("a tag character", setter("bios/version", "N2IET\U000e0026")),
+    ("a noncharacter", setter("board/manufacturer", "LENOVO\ufffe")),
     ("a number past 2^64 - 1", setter("memory/modules/0/sizeBytes", 2**64)),
     ("a negative number", setter("memory/slotCount", -1)),
     ("a number as text", setter("memory/maximumBytes", "34359738368")),
@@ -74,8 +83,18 @@ CASES = [
     ("more disabled sockets than the processors say",
      setter("processorSockets/populatedButDisabled", 1)),
     ("an empty socket for a module", setter("memory/sockets/0/installed", False)),
+    ("more slots than sockets listed", setter("memory/slotCount", 4)),
     ("an address with a space", setter("lookupUrl", lambda url: url.replace("%20", " "))),
     ("an address with a quotation mark", setter("lookupUrl", lambda url: url + '"')),
+]
+
+
+# Texts a machine may give, which the schema must take.
+HOLDS = [
+    ("blanks inside", setter("board/model", "20L8\u00a0S07A14 \u3000x")),
+    ("accents, combining ones too", setter("bios/manufacturer", "Caf\u00e9 e\u0301")),
+    ("an emoji beyond the first plane", setter("memory/modules/0/manufacturer", "Acme \U0001f600")),
+    ("a replacement character", setter("system/asRead/model", "\ufffd")),
 ]
 
 
@@ -95,6 +114,10 @@ def main():
         change(broken)
         if not errors(schema, json.dumps(broken)):
             failures.append(f"{name}: not named as broken")
+    for name, change in HOLDS:
+        held = copy.deepcopy(facts)
+        change(held)
+        failures += [f"{name}: {error}" for error in errors(schema, json.dumps(held))]
     if failures:
         sys.exit("\n".join(failures))
     print(f"{len(CASES)} broken promises named")

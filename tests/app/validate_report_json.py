@@ -49,6 +49,11 @@ def broken_ties(facts):
         if installed != len(memory["modules"]):
             broken.append(f"memory/sockets: {installed} installed,"
                           f" {len(memory['modules'])} modules")
+        # As many sockets as the arrays count, and more only where more hold modules.
+        if memory["slotCount"] is not None and \
+                len(memory["sockets"]) != max(memory["slotCount"], installed):
+            broken.append(f"memory/sockets: {len(memory['sockets'])},"
+                          f" slotCount {memory['slotCount']}")
     for i, module in enumerate(memory["modules"]):
         if module["formFactor"] in SOCKETED_FORMS and module["soldered"] is not False:
             broken.append(f"memory/modules/{i}/soldered: {module['soldered']} for a"

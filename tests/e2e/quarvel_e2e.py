@@ -2,7 +2,9 @@
 """Drives the real quarvel program as a user would, under Xvfb, against the stand-in of the
 retailer's server on 127.0.0.1, and checks what the user and the retailer would see.
 
-Each case starts its own X server and stand-in. Screenshots go to the output folder.
+Each case starts its own X server and stand-in, on a port the system hands out: the program, built
+for a test host that resolves nowhere, reaches the stand-in as its page's HTTP proxy. Screenshots
+go to the output folder.
 """
 
 import argparse
@@ -107,13 +109,13 @@ class Session:
 
     def start_stand_in(self):
         stand_in = subprocess.Popen(
-            [sys.executable, self.args.stand_in, "--port", str(self.args.port), "--log",
-             self.request_log], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+            [sys.executable, self.args.stand_in, "--log", self.request_log],
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         self.processes.append(stand_in)
         line = stand_in.stdout.readline().strip()
-        check(line == f"127.0.0.1:{self.args.port}",
-              f"the stand-in could not listen on 127.0.0.1:{self.args.port}: "
-              f"{line or stand_in.stderr.read()}")
+        check(line.startswith("127.0.0.1:"),
+              f"the stand-in did not start: {line or stand_in.stderr.read()}")
+        self.stand_in_address = line
 
     def tools_env(self):
         env = dict(os.environ)
@@ -123,6 +125,7 @@ class Session:
         os.mkdir(runtime, 0o700)
         env["XDG_RUNTIME_DIR"] = runtime
         env["HOME"] = self.work
+        env["QTWEBENGINE_CHROMIUM_FLAGS"] = f"--proxy-server=http://{self.stand_in_address}"
         if os.geteuid() == 0:
             env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"  # Chromium's sandbox refuses root
         return env
@@ -363,7 +366,7 @@ def case_road(args):
     taken = socket.socket()
     try:
         del session.env["XDG_RUNTIME_DIR"]
-        session.env["QTWEBENGINE_CHROMIUM_FLAGS"] = "--gpu-launcher=/nonexistent"
+        session.env["QTWEBENGINE_CHROMIUM_FLAGS"] += " --gpu-launcher=/nonexistent"
         taken.bind(("127.0.0.1", 0))
         taken.listen()
         session.env["QTWEBENGINE_REMOTE_DEBUGGING"] = f"127.0.0.1:{taken.getsockname()[1]}"
@@ -398,7 +401,7 @@ def case_chat(args):
     try:
         session.stand_in_opener()
         main, _ = open_main_window(session)
-        chat = f"http://127.0.0.1:{args.port}/support/UserPreChat.aspx?ref=CustomerScanWindow"
+        chat = f"http://{args.host}/support/UserPreChat.aspx?ref=CustomerScanWindow"
         for target, count in ((CHAT_LABEL, 1), (BANNER, 2)):
             session.click(main, target)
             calls = session.opener_calls(count)
@@ -661,20 +664,24 @@ def press(session, window, keys):
 
 
 # Keys on the notice, and what they lead to: "ok" the splash or main window, "ended" the end of
-# the program with nothing requested, "nothing" the notice as it was.
+# the program with nothing requested, "nothing" the notice as it was. The focus starts on the
+# text; one Tab moves it to OK, two to Cancel.
 NOTICE_KEYS = [("Return", "ok"), ("KP_Enter", "ok"), ("Tab Return", "ok"),
-               ("Tab Tab Return", "ok"), ("Tab space", "ok"), ("Escape", "ended"),
-               ("Tab Tab space", "ended"), ("Tab Escape", "ended"),
-               ("x y z BackSpace Delete ctrl+v", "nothing")]
+               ("Tab KP_Enter", "ok"), ("Tab space", "ok"), ("Tab Tab Return", "ended"),
+               ("Tab Tab KP_Enter", "ended"), ("Tab Tab space", "ended"), ("Escape", "ended"),
+               ("Tab Escape", "ended"), ("x y z BackSpace Delete ctrl+v", "nothing")]
 
 
-def case_notice_keys(args):
-    """The notice's keys, each on a fresh start: Enter is OK wherever the focus is (never Cancel),
-    Esc is Cancel, Space presses the focused button; typing, deleting or pasting into the notice
-    text changes nothing on the screen."""
+def case_notice_keys(args, theme=None):
+    """The notice's keys, each on a fresh start: Enter and Space press the focused button, so
+    Enter on Cancel declines as its click does (the program ends, nothing is sent to the
+    retailer's host); Enter on the text is OK; Esc is Cancel; typing, deleting or pasting into the
+    notice text changes nothing on the screen. With theme, under that Qt platform theme."""
     for keys, effect in NOTICE_KEYS:
         session = Session(args, "notice-keys")
         try:
+            if theme:
+                session.env["QT_QPA_PLATFORMTHEME"] = theme
             notice = session.start()
             time.sleep(0.5)
             before = picture(session, notice)
@@ -688,6 +695,9 @@ def case_notice_keys(args):
                 check(session.program.returncode == 0,
                       f"{keys}: exit status {session.program.returncode}")
                 check(not session.requests("/mc/quarvel.asp"), f"{keys}: the page was requested")
+                check(not os.path.exists(session.request_log) or
+                      not open(session.request_log).read(),
+                      f"{keys}: the retailer's host was sent {open(session.request_log).read()!r}")
             else:
                 time.sleep(0.5)
                 check(session.program.poll() is None, f"{keys}: the program ended")
@@ -697,16 +707,30 @@ def case_notice_keys(args):
         print(f"{keys}: {effect}")
 
 
+def gtk_platform_theme():
+    """Whether Qt's GTK platform theme (qt6-gtk-platformtheme) is installed."""
+    import glob
+    return bool(glob.glob("/usr/lib/*/qt6/plugins/platformthemes/libqgtk3.so"))
+
+
+def case_notice_keys_gtk(args):
+    """The notice's keys under Qt's GTK platform theme, as on a GNOME desktop that sets it."""
+    if not gtk_platform_theme():
+        print("skipped: needs qt6-gtk-platformtheme")
+        return SKIPPED
+    case_notice_keys(args, theme="gtk3")
+
+
 MAIN_STOPS = 22  # the main window's stops before the page: 17 facts, 3 lists, chat, copy
 CHAT_STOP = 20  # Tabs from the first fact to the chat label
 ABOVE_THE_PAGE = (6000 - 120) // TWIPS_PER_PIXEL
 
 
 def case_keyboard(args):
-    """The main window by the keyboard alone: the notice's Enter opens it; each Tab moves a focus
-    frame the pixels show to a new stop above the page, in a picture unlike every other; the start
-    shows none, as the window always looked; Enter and Space on the chat label each start the URL
-    opener with the chat address."""
+    """The main window by the keyboard alone: the notice's Enter opens it with the first fact's
+    focus showing; each Tab moves a focus frame the pixels show to a new stop above the page, in a
+    picture unlike every other; Enter and Space on the chat label each start the URL opener with
+    the chat address."""
     session = Session(args, "keyboard")
     try:
         session.stand_in_opener()
@@ -727,13 +751,13 @@ def case_keyboard(args):
                 raise Failed(f"Tab {stop}: no new focus shows") from None
         session.screenshot(main, "main-window-focus-on-copy.png")
         press(session, main, " ".join(["shift+Tab"] * (MAIN_STOPS - 1)))
-        wait_for("the first fact to show its focus",
-                 lambda: picture(session, main, ABOVE_THE_PAGE) not in pictures, timeout=5)
+        wait_for("the first fact to show its focus as at the start",
+                 lambda: picture(session, main, ABOVE_THE_PAGE) == pictures[0], timeout=5)
         press(session, main, " ".join(["Tab"] * CHAT_STOP))
         wait_for("the walk back and forth to reach the chat label again",
                  lambda: picture(session, main, ABOVE_THE_PAGE) == pictures[CHAT_STOP], timeout=5)
         session.screenshot(main, "main-window-focus-on-chat.png")
-        chat = f"http://127.0.0.1:{args.port}/support/UserPreChat.aspx?ref=CustomerScanWindow"
+        chat = f"http://{args.host}/support/UserPreChat.aspx?ref=CustomerScanWindow"
         for count, key in ((1, "Return"), (2, "space")):
             session.key(main, key)
             calls = session.opener_calls(count)
@@ -743,6 +767,117 @@ def case_keyboard(args):
               f"a message box appeared: {session.visible_windows()}")
     finally:
         session.close()
+
+
+# --- the colours under the desktop's themes
+
+
+# Themes a desktop may give Qt: the environment each needs. Qt's GTK platform theme takes GTK's
+# colours (GTK_THEME chooses the theme and its dark variant); QT_STYLE_OVERRIDE=Fusion draws them
+# with Qt's own Fusion style.
+THEMES = [("default", {}),
+          ("gtk Adwaita", {"QT_QPA_PLATFORMTHEME": "gtk3", "GTK_THEME": "Adwaita"}),
+          ("gtk Adwaita:dark", {"QT_QPA_PLATFORMTHEME": "gtk3", "GTK_THEME": "Adwaita:dark"}),
+          ("gtk HighContrast", {"QT_QPA_PLATFORMTHEME": "gtk3", "GTK_THEME": "HighContrast"}),
+          ("gtk HighContrast:dark",
+           {"QT_QPA_PLATFORMTHEME": "gtk3", "GTK_THEME": "HighContrast:dark"}),
+          ("Fusion, dark", {"QT_QPA_PLATFORMTHEME": "gtk3", "GTK_THEME": "Adwaita:dark",
+                            "QT_STYLE_OVERRIDE": "Fusion"})]
+
+# The value rows of the main window's frames, in twips: each frame's left and top within the
+# window's client area (Frame1 sits at 0,-120), and its number of rows.
+VALUE_FRAMES = [(120, 0, 5), (120, 2040, 4), (6240, 0, 2), (6240, 960, 2), (6240, 2040, 4)]
+CAPTION_LEFT, CAPTION_WIDTH, VALUE_LEFT, VALUE_WIDTH, ROW_HEIGHT = 240, 1275, 1560, 3375, 255
+
+
+def value_rows():
+    """Each row's caption and value rectangles, in pixels: left, top, width, height."""
+    def box(left, top, width):
+        return (left // TWIPS_PER_PIXEL, top // TWIPS_PER_PIXEL, width // TWIPS_PER_PIXEL,
+                ROW_HEIGHT // TWIPS_PER_PIXEL)
+    for frame_left, frame_top, rows in VALUE_FRAMES:
+        for row in range(rows):
+            top = frame_top + 240 + row * 360
+            yield (box(frame_left + CAPTION_LEFT, top, CAPTION_WIDTH),
+                   box(frame_left + VALUE_LEFT, top, VALUE_WIDTH))
+
+
+def luminance(pixel):
+    def channel(value):
+        value /= 255
+        return value / 12.92 if value <= 0.04045 else ((value + 0.055) / 1.055) ** 2.4
+    red, green, blue = (channel(value) for value in pixel)
+    return 0.2126 * red + 0.7152 * green + 0.0722 * blue
+
+
+def contrast(a, b):
+    darker, lighter = sorted((luminance(a), luminance(b)))
+    return (lighter + 0.05) / (darker + 0.05)
+
+
+def text_contrast(picture, box):
+    """The contrast of a text with its background, from the pixels of its rectangle: the
+    background is the commonest colour, the text the colour that stands out most from it (the
+    core of a stroke, which smoothing does not touch)."""
+    left, top, width, height = box
+    pixels = [pixel for row in picture[top:top + height] for pixel in row[left:left + width]]
+    background = max(set(pixels), key=pixels.count)
+    return max(contrast(pixel, background) for pixel in pixels), background
+
+
+def frame_contrast(picture, box):
+    """The contrast of a focus frame drawn on the edge of the rectangle with the colour just
+    inside it, from the right half of its top edge and its right edge, away from the text."""
+    left, top, width, height = box
+    inside = picture[top + height // 2][left + width - 4]
+    edge = picture[top][left + width // 2:left + width] + [
+        row[left + width - 1] for row in picture[top:top + height]]
+    return max(contrast(pixel, inside) for pixel in edge)
+
+
+# The first fact's value label, in pixels: the first row of Frame2, 4215 twips wide.
+FIRST_FACT = ((120 + VALUE_LEFT) // TWIPS_PER_PIXEL, 240 // TWIPS_PER_PIXEL,
+              4215 // TWIPS_PER_PIXEL, ROW_HEIGHT // TWIPS_PER_PIXEL)
+
+
+def case_themes(args):
+    """The main window under light, dark and high-contrast themes, opened from the notice by the
+    keyboard so that the first fact shows its focus: every caption, value and the chat label, and
+    the first fact's focus frame, measured from the screenshot, keep a contrast of at least 4.5:1
+    with their background (WCAG 2.1, level AA)."""
+    if not gtk_platform_theme():
+        print("skipped: needs qt6-gtk-platformtheme")
+        return SKIPPED
+    failures = []
+    print(f"{'theme':24} {'captions':>9} {'values':>7} {'chat':>6} {'focus':>6}  background")
+    for theme, env in THEMES:
+        session = Session(args, "themes")
+        try:
+            session.env.update(env)
+            notice = session.start(args.typical)
+            session.key(notice, "Return")
+            main = session.window(MAIN_SIZE, "the main window")
+            time.sleep(2)
+            session.screenshot(main, f"main-window-theme-{theme.replace(' ', '-')}.png")
+            picture = session.pixels(main)
+        finally:
+            session.close()
+        captions, values = [], []
+        for caption, value in value_rows():
+            captions.append(text_contrast(picture, caption)[0])
+            values.append(text_contrast(picture, value)[0])
+        left, top = FRAME8[0] + 120, FRAME8[1] + 1440
+        chat, background = text_contrast(
+            picture, (left // TWIPS_PER_PIXEL, top // TWIPS_PER_PIXEL, 3855 // TWIPS_PER_PIXEL,
+                      240 // TWIPS_PER_PIXEL))
+        focus = frame_contrast(picture, FIRST_FACT)
+        print(f"{theme:24} {min(captions):9.2f} {min(values):7.2f} {chat:6.2f} {focus:6.2f}  "
+              f"#{bytes(background).hex()}")
+        for what, ratio in (("a caption", min(captions)), ("a value", min(values)),
+                            ("the chat label", chat), ("the focus frame", focus)):
+            if ratio < 4.5:
+                failures.append(f"{theme}: {what} has a contrast of {ratio:.2f}:1")
+    check(not failures, "; ".join(failures))
 
 
 def start_session_bus(session):
@@ -792,20 +927,20 @@ def accessible_window(title, size, timeout=30.0):
 
 
 # What a screen reader finds in each window: (role, name, the names that label it) rows, on the
-# scripted typical machine. A fact is named by its caption and value and labelled by its caption
-# (and its frame); the lists are named by their headings (Qt's list views report no relation);
-# the chat label and the banner are links.
+# scripted typical machine. A fact is named by its value and labelled by its caption (and its
+# frame), so that a screen reader says the caption once; the lists are named by their headings
+# (Qt's list views report no relation); the chat label and the banner are links.
 NOTICE_ROWS = [("text", "Notice", []), ("push button", "OK", []),
                ("push button", "Cancel", [])]
 MAIN_ROWS = [
-    ("label", "Manufacturer: Acme", ["Manufacturer", "System"]),
-    ("label", "Model: X100", ["Model", "System"]),
-    ("label", "Identifying No: SN-0042", ["Identifying No", "System"]),
-    ("label", "Name: Acme Processor 800", ["Name", "Processor"]),
-    ("label", "Manufacturer: Acme Boards", ["Manufacturer", "Motherboard"]),
-    ("label", "Model: X100-MB", ["Model", "Motherboard"]),
-    ("label", "Manufacturer: Acme BIOS Ltd", ["Bios", "Manufacturer"]),
-    ("label", "Version: 1.02", ["Bios", "Version"]),
+    ("label", "Acme", ["Manufacturer", "System"]),
+    ("label", "X100", ["Model", "System"]),
+    ("label", "SN-0042", ["Identifying No", "System"]),
+    ("label", "Acme Processor 800", ["Name", "Processor"]),
+    ("label", "Acme Boards", ["Manufacturer", "Motherboard"]),
+    ("label", "X100-MB", ["Model", "Motherboard"]),
+    ("label", "Acme BIOS Ltd", ["Bios", "Manufacturer"]),
+    ("label", "1.02", ["Bios", "Version"]),
     ("list", "Slots", []),
     ("list", "Memory Size", []),
     ("list", "Memory Speed", []),
@@ -817,8 +952,9 @@ MAIN_ROWS = [
 
 def case_accessibility(args):
     """The windows as AT-SPI shows them to a screen reader: the rows above are there; each of the
-    17 facts is named "caption: value" after the caption that labels it; Command1 is nowhere;
-    the links' press action starts the URL opener with the chat address."""
+    17 facts is labelled by its caption and named by its value alone, so the caption is said once;
+    Command1 is nowhere; the links' press action
+    starts the URL opener with the chat address."""
     session = Session(args, "accessibility")
     try:
         start_session_bus(session)
@@ -833,13 +969,14 @@ def case_accessibility(args):
         missing = [row for row in MAIN_ROWS if row not in rows]
         check(not missing, f"the main window lacks {missing}; it shows {rows}")
         check(not [row for row in rows if "Command1" in row[1]], f"Command1 is shown: {rows}")
+        frames = {name for role, name, labels in rows if role == "panel"}
         facts = [(name, labels) for role, name, labels in rows
-                 if role == "label" and labels and ": " in name]
-        check(len(facts) == 17, f"expected 17 named facts: {facts}")
+                 if role == "label" and set(labels) - frames]
+        check(len(facts) == 17, f"expected 17 facts labelled by their captions: {facts}")
         for name, labels in facts:
-            caption, value = name.split(": ", 1)
-            check(caption in labels and value.strip(), f"{name!r} is labelled by {labels}")
-        chat = f"http://127.0.0.1:{args.port}/support/UserPreChat.aspx?ref=CustomerScanWindow"
+            check(name.strip() and not any(name.startswith(label) for label in labels),
+                  f"{name!r}, labelled by {labels}, says its caption twice or names nothing")
+        chat = f"http://{args.host}/support/UserPreChat.aspx?ref=CustomerScanWindow"
         for count, link in ((1, "Click Here to Chat with Our Customer Representative"),
                             (2, "Need Help? Chat Online")):
             actions = named[link].queryAction()
@@ -996,8 +1133,9 @@ CASES = {"road": case_road, "chat": case_chat, "opener-fails": case_opener_fails
          "cancel": case_cancel, "escape": case_escape, "typical": case_typical,
          "legacy-bytes": case_legacy_bytes, "root-sandbox": case_root_sandbox,
          "many-modules": case_many_modules,
-         "notice-keys": case_notice_keys, "keyboard": case_keyboard,
-         "accessibility": case_accessibility, "weston": case_weston}
+         "notice-keys": case_notice_keys, "notice-keys-gtk": case_notice_keys_gtk,
+         "keyboard": case_keyboard,
+         "accessibility": case_accessibility, "themes": case_themes, "weston": case_weston}
 
 
 def main():
@@ -1009,7 +1147,7 @@ def main():
     parser.add_argument("--dumps", required=True, help="the folder of captured firmware tables")
     parser.add_argument("--report", required=True, help="quarvel-report")
     parser.add_argument("--stand-in", required=True, help="tools/stand_in_retailer.py")
-    parser.add_argument("--port", type=int, required=True, help="the stand-in's port")
+    parser.add_argument("--host", required=True, help="the retailer's host the program has")
     parser.add_argument("--out", required=True, help="folder for the screenshots")
     args = parser.parse_args()
     try:

@@ -27,10 +27,13 @@ private:
     std::string text_;
 };
 
-TEST(Window, CaptionsAndListRowsShowControlCharactersAsSpaces) {
+TEST(Window, CaptionsAndListRowsShowControlsAsSpacesAndInvisiblesAsNothing) {
     const std::vector<std::pair<std::string, std::string>> cases{
         {"DIMM0\r\nSlots: DIMM0", "DIMM0  Slots: DIMM0"},
         {"\x1B[2J\t\x7F\xC2\x85", " [2J   "},
+        {"Sys\xC2\xADtem\xE2\x80\x8B \xE2\x80\xAE"
+         "A1",
+         "System A1"},  // soft hyphen, ZWSP, RLO
         {"Caf\xC3\xA9 \xE2\x82\xAC", "Caf\xC3\xA9 \xE2\x82\xAC"},
     };
     for (const auto& [text, shown] : cases) {

@@ -66,17 +66,17 @@ TEST(LookupUrl, EveryValueIsSentWithinItsOwnKey) {
 }
 
 // A name that a right-to-left override would show as another is sent as the window shows it: the
-// override as a space, not encoded.
+// override, and the zero-width characters, are gone, not encoded.
 TEST(LookupUrl, SendsWhatTheWindowShows) {
     ScriptedManagementSource source;
     source.add("Win32_ComputerSystem", {{"Manufacturer", "Dell\xE2\x80\xAEmoc.live//:ptth"},
                                         {"Model", "X100\xE2\x80\x8B\xE2\x81\xA6"}});
     InventorySummary s = summarizeInventory(source, "shop.test");
-    EXPECT_NE(s.lookupUrl.find("?manufacturer=Dell moc.live//:ptth&mdlname=X100  &"),
+    EXPECT_NE(s.lookupUrl.find("?manufacturer=Dellmoc.live//:ptth&mdlname=X100&"),
               std::string::npos)
         << s.lookupUrl;
     EXPECT_NE(
-        s.report.find("\r\nSystem Manufacturer:Dell moc.live//:ptth\r\nSystem Model: X100  \r\n"),
+        s.report.find("\r\nSystem Manufacturer:Dellmoc.live//:ptth\r\nSystem Model: X100\r\n"),
         std::string::npos)
         << s.report;
 }
@@ -178,7 +178,7 @@ TEST(LookupUrl, ALongValueKeepsItsFirstWholeCharacters) {
     std::string accented = "A";
     for (int i = 0; i < 300; ++i) accented += "\xC3\xA9";  // é
     r.sysManufacturer = accented;
-    r.sysModel = std::string(300, ' ');
+    r.sysModel = "X100" + std::string(300, ' ') + "Y";
     r.boardProduct = std::string(300, 'B');
     LookupUrl url = buildLookupUrl(r, "shop.test", "4 GB", "4");
     std::string encoded = "A";
@@ -186,11 +186,52 @@ TEST(LookupUrl, ALongValueKeepsItsFirstWholeCharacters) {
     EXPECT_EQ(valueOf(std::string("&").append(url.address.substr(url.address.find('?') + 1)),
                       "manufacturer"),
               encoded);
-    EXPECT_EQ(valueOf(url.address, "mdlname"), std::string(85, ' ')) << "a space is sent as %20";
+    EXPECT_EQ(valueOf(url.address, "mdlname"), "X100") << "not the blanks the cut left at its end";
     EXPECT_EQ(valueOf(url.address, "bName"), std::string(256, 'B'));
     EXPECT_EQ(url.notice,
               "a value that takes more than 256 bytes in the retailer's address is cut there at a "
               "whole character");
+}
+
+// A value past the bound is cut between two characters as shown, as the texts are, and without the
+// blanks the cut would leave at its end.
+TEST(LookupUrl, ALongValueIsCutBetweenWholeCharactersAsShown) {
+    auto times = [](int n, const std::string& text) {
+        std::string all;
+        for (int i = 0; i < n; ++i) all += text;
+        return all;
+    };
+    const std::string flag = "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA";  // D, E regional indicators
+    const std::string flagSent = "%F0%9F%87%A9%F0%9F%87%AA";      // 24 bytes
+    const std::string marks = "\xCC\x81\xCC\x82\xCC\x83";         // three combining accents
+    struct Case {
+        const char* what;
+        std::string manufacturer;
+        std::string sent;
+        bool cut = true;
+    };
+    const std::vector<Case> cases{
+        // 1 + 10 * 24 = 241 bytes; half of the next flag would still fit.
+        {"a run of flags", "A" + times(20, flag), "A" + times(10, flagSent)},
+        {"flags within the bound", "A" + times(10, flag), "A" + times(10, flagSent), false},
+        // The letter and its accents take 1 + 18 bytes after 240: no accent is parted from it.
+        {"a combining run", std::string(240, 'A') + "e" + marks, std::string(240, 'A')},
+        {"a combining run that fits", std::string(237, 'A') + "e" + marks,
+         std::string(237, 'A') + "e%CC%81%CC%82%CC%83", false},
+        // One letter with 100 accents is longer than the bound: cut between its code points.
+        {"one cluster past the bound", "e" + times(100, "\xCC\x81"), "e" + times(42, "%CC%81")},
+        // Blanks are 3 bytes each as sent: the cut falls among them, and they go.
+        {"spaces", "Acme" + std::string(100, ' ') + "Corp", "Acme"},
+        {"ideographic spaces", "ASUS" + times(50, "\xE3\x80\x80") + "X", "ASUS"},
+    };
+    for (const Case& c : cases) {
+        ScriptedManagementSource source;
+        source.add("Win32_ComputerSystem", {{"Manufacturer", c.manufacturer}});
+        const InventorySummary s = summarizeInventory(source, "shop.test");
+        const std::string query = "&" + s.lookupUrl.substr(s.lookupUrl.find('?') + 1);
+        EXPECT_EQ(valueOf(query, "manufacturer"), c.sent) << c.what;
+        EXPECT_EQ(s.lookupNotice.empty(), !c.cut) << c.what;
+    }
 }
 
 }  // namespace

@@ -168,8 +168,9 @@ TEST(Scan, SystemMemoryArraysAddUp) {
     }
 }
 
-// Whatever a value holds, the record, the lists and the rows get one line of text each.
-TEST(Scan, ControlCharactersInValuesBecomeSpaces) {
+// Whatever a value holds, the record, the lists and the rows get one line of text each, as it is
+// shown: control characters as spaces, invisible ones gone, no White_Space at either end.
+TEST(Scan, ValuesAsShown) {
     ScriptedManagementSource source;
     source.add("Win32_ComputerSystem", {{"Manufacturer", "Acme\x1B[2J"},
                                         {"Model", "X100\r\nSystem Type: fake"},
@@ -192,12 +193,12 @@ TEST(Scan, ControlCharactersInValuesBecomeSpaces) {
     EXPECT_EQ(r.sysManufacturer, PropertyValue("Acme [2J"));
     EXPECT_EQ(r.sysModel, PropertyValue("X100  System Type: fake"));
     EXPECT_EQ(r.sysType, PropertyValue("x64-based PC"));
-    EXPECT_EQ(r.boardManufacturer, PropertyValue("Dell moc.live//:ptth"));
-    EXPECT_EQ(r.boardProduct, PropertyValue("MB     "));
-    EXPECT_EQ(r.locatorList, "DIMM0  http://evil.example/ , 1MMID,");
+    EXPECT_EQ(r.boardManufacturer, PropertyValue("Dellmoc.live//:ptth"));
+    EXPECT_EQ(r.boardProduct, PropertyValue("MB"));
+    EXPECT_EQ(r.locatorList, "DIMM0  http://evil.example/,1MMID,");
     ASSERT_EQ(modules.size(), 2u);
-    EXPECT_EQ(modules[0].slot, "DIMM0  http://evil.example/ ");
-    EXPECT_EQ(modules[1].slot, " 1MMID");
+    EXPECT_EQ(modules[0].slot, "DIMM0  http://evil.example/");
+    EXPECT_EQ(modules[1].slot, "1MMID");
 }
 
 TEST(Scan, ModuleRowsFromNullAndFractionalValues) {

@@ -2,9 +2,11 @@
 """The Debian package as a user installs it: lintian's verdict, the menu entry and AppStream
 metadata as the desktop's tools read them, and the programs started from a throw-away root where
 the package is unpacked: quarvel-report from the PATH, quarvel through the menu entry's Exec line
-under Xvfb, up to its notice.
+under Xvfb, up to its notice; and its main window drawn with no fonts but those of the packages
+it depends on.
 
 Usage: package_test.py lintian|metadata|installed DEB HOST
+       package_test.py fonts DEB HOST LAYOUT (LAYOUT: forms/form1_layout.cpp)
 (HOST: the retailer's host the build has)
 """
 
@@ -12,6 +14,7 @@ import configparser
 import glob
 import json
 import os
+import re
 import shlex
 import shutil
 import subprocess
@@ -21,6 +24,10 @@ import time
 
 TITLE = "Quarvel - System Memory Information"
 APP_ID = "org.quarvel.Quarvel"
+TWIPS_PER_PIXEL = 15  # the X server runs at 96 dots per inch
+NOTICE = (410, 322)
+MAIN = (785, 706)
+OK_BUTTON = ("168", "300")
 
 
 class Failed(Exception):
@@ -87,6 +94,45 @@ def metadata(deb, root):
     print(f"{entry['Name']}: {entry['Exec']}, icon {entry['Icon']}; release {version}")
 
 
+def depends(deb):
+    """The names of the packages the package depends on, alternatives included."""
+    return [re.match(r"[^\s(]+", choice.strip()).group(0)
+            for item in field(deb, "Depends").split(",") for choice in item.split("|")]
+
+
+def font_folders(packages):
+    """The folders that hold the font files the packages install, of those installed here."""
+    folders = set()
+    for package in packages:
+        listed = subprocess.run(["dpkg", "-L", package], capture_output=True, text=True).stdout
+        folders |= {os.path.dirname(path) for path in listed.splitlines()
+                    if path.startswith("/usr/share/fonts/") and path.endswith((".ttf", ".otf"))}
+    return sorted(folders)
+
+
+def layout_rectangles(layout):
+    """Each control's rectangle in the window's client area, in pixels, from the layout's source:
+    the frames (frame(NAME, CONTAINER, {bounds}, ...)) and the controls ({.name = NAME, ...,
+    .container = CONTAINER, .bounds = {...}}) with bounds given in numbers."""
+    text = open(layout, encoding="utf-8").read()
+    places = {}
+    for name, container, *bounds in re.findall(
+            r'frame\("(\w+)", "(\w*)", \{(-?\d+), (-?\d+), (\d+), (\d+)\}', text):
+        places[name] = (container, *map(int, bounds))
+    for name, before, *bounds in re.findall(
+            r'\{\.name = "(\w+)",([^{}]*?)\.bounds = \{(-?\d+), (-?\d+), (\d+), (\d+)\}', text):
+        container = re.search(r'\.container = "(\w+)"', before)
+        places[name] = (container.group(1) if container else "", *map(int, bounds))
+
+    def rectangle(name):
+        container, left, top, width, height = places[name]
+        while container:
+            container, outer_left, outer_top, _, _ = places[container]
+            left, top = left + outer_left, top + outer_top
+        return tuple(twips // TWIPS_PER_PIXEL for twips in (left, top, left + width, top + height))
+    return rectangle
+
+
 def wait_for_window(env, timeout=30):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
@@ -144,6 +190,107 @@ def installed(deb, root, host):
         xvfb.wait()
 
 
+def windows(env, pid):
+    found = {}
+    for wid in subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)], env=env,
+                              capture_output=True, text=True).stdout.split():
+        shell = subprocess.run(["xdotool", "getwindowgeometry", "--shell", wid], env=env,
+                               capture_output=True, text=True).stdout
+        fields = dict(line.split("=", 1) for line in shell.split() if "=" in line)
+        if "WIDTH" in fields:
+            found[wid] = (int(fields["WIDTH"]), int(fields["HEIGHT"]))
+    return found
+
+
+def main_window_picture(program, env, picture):
+    """OK on the notice, then the main window's picture saved as PICTURE: its pixels' rows."""
+    deadline = time.monotonic() + 60
+    clicked = 0.0
+    while time.monotonic() < deadline:
+        if program.poll() is not None:
+            raise Failed(f"quarvel ended with status {program.returncode}:\n"
+                         f"{program.communicate()[0]}")
+        shown = windows(env, program.pid)
+        main = [wid for wid, size in shown.items() if size == MAIN]
+        if main:
+            break
+        notice = [wid for wid, size in shown.items() if size == NOTICE]
+        if notice and time.monotonic() - clicked > 0.5:  # a click can come before it takes input
+            subprocess.run(["xdotool", "mousemove", "--window", notice[0], *OK_BUTTON, "click",
+                            "1"], env=env, capture_output=True)
+            clicked = time.monotonic()
+        time.sleep(0.05)
+    else:
+        raise Failed("the main window did not appear")
+    time.sleep(1)  # drawn
+    dump = subprocess.run(["xwd", "-silent", "-id", main[0]], env=env, capture_output=True,
+                          check=True).stdout
+    subprocess.run(["convert", "xwd:-", picture], input=dump, check=True)
+    ppm = subprocess.run(["convert", "xwd:-", "-strip", "-depth", "8", "ppm:-"], input=dump,
+                         capture_output=True, check=True).stdout
+    _, width, height, _, data = ppm.split(maxsplit=4)
+    width = int(width)
+    return [[tuple(data[(y * width + x) * 3:(y * width + x) * 3 + 3]) for x in range(width)]
+            for y in range(int(height))]
+
+
+def fonts(deb, root, layout):
+    """With fontconfig given the font folders of the packages the package depends on and no
+    others, the main window's chat label (blue text) is drawn on one line, clear of the copy button
+    below it, as the layout places them: a wider face wraps its last word onto the button."""
+    folders = font_folders(depends(deb))
+    if not folders:
+        raise Failed(f"the package depends on no package of fonts (Depends: "
+                     f"{field(deb, 'Depends')}); the layouts' faces are whatever a machine has")
+    cache = os.path.join(root, "font-cache")
+    config = os.path.join(root, "fonts.conf")
+    with open(config, "w", encoding="utf-8") as out:
+        out.write("<?xml version=\"1.0\"?>\n<fontconfig>\n" +
+                  "".join(f"  <dir>{folder}</dir>\n" for folder in folders) +
+                  f"  <cachedir>{cache}</cachedir>\n</fontconfig>\n")
+    env = dict(os.environ, FONTCONFIG_FILE=config, LC_ALL="C.UTF-8", HOME=root,
+               XDG_RUNTIME_DIR=root)
+    listed = run(["fc-list", "--format", "%{file}\n"], env=env).split()
+    if not listed or any(os.path.dirname(font) not in folders for font in listed):
+        raise Failed(f"fontconfig lists {listed}, not the fonts of {folders}")
+    if os.geteuid() == 0:
+        env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"  # Chromium's sandbox refuses root
+    rectangle = layout_rectangles(layout)
+    label, button = rectangle("Label39"), rectangle("clipboardCmd")
+    read_end, write_end = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+                             "-dpi", "96", "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as pipe:
+        env["DISPLAY"] = ":" + pipe.readline().strip()
+    program = None
+    picture = os.path.join(os.path.dirname(os.path.abspath(deb)), "package-fonts-main-window.png")
+    try:
+        program = subprocess.Popen([os.path.join(root, "usr/bin/quarvel")], env=env,
+                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        pixels = main_window_picture(program, env, picture)
+    finally:
+        if program and program.poll() is None:
+            program.terminate()
+            program.wait()
+        xvfb.terminate()
+        xvfb.wait()
+    # The button hides what of a second line lies behind it; left of it, the line shows.
+    left, top, right, bottom = label
+    blue = [(x, y) for y in range(top, bottom) for x in range(left, right)
+            if pixels[y][x][2] > 150 and max(pixels[y][x][:2]) < 120
+            and (y < button[1] or x < button[0])]
+    if not [y for _, y in blue if y < button[1]]:
+        raise Failed(f"no text of the chat label in {label} ({picture})")
+    below = [(x, y) for x, y in blue if y >= button[1]]
+    if below:
+        raise Failed(f"the chat label's text wraps beside the copy button {button}: blue at "
+                     f"{below[:5]}... ({picture}; fonts: {listed})")
+    print(f"fonts {listed}: the chat label's text in rows {min(y for _, y in blue)} to "
+          f"{max(y for _, y in blue)}, the copy button from row {button[1]} ({picture})")
+
+
 def main():
     check, deb, host = sys.argv[1:4]
     try:
@@ -154,6 +301,8 @@ def main():
                 run(["dpkg-deb", "--extract", deb, root])
                 if check == "metadata":
                     metadata(deb, root)
+                elif check == "fonts":
+                    fonts(deb, root, sys.argv[4])
                 else:
                     installed(deb, root, host)
     except Failed as failure:

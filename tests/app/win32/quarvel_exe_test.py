@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Quarvel.exe end to end under Wine and Xvfb, driven as a user drives it: OK on the notice, the
-lookup request at the stand-in retailer, the copy button and the X clipboard, the message when the
-browser is missing, the chat label and Internet Explorer's request, screenshots of the three
-windows, and the close box. The Windows programs run through tools/wine-run, on the test's own
-display, in one Wine session that the test ends."""
+"""Quarvel.exe end to end under Wine and Xvfb, driven as a user drives it: the notice declined by
+the keyboard (Tab to Cancel, Enter) with nothing sent; OK on the notice, the lookup request at the
+stand-in retailer, the copy button and the X clipboard, the message when the browser is missing,
+the chat label and Internet Explorer's request, screenshots of the three windows, and the close
+box. The Windows programs run through tools/wine-run, on the test's own display, in one Wine
+session that the test ends. The stand-in listens on a port the system hands out and is the HTTP
+proxy (Wine's WinINet reads http_proxy) to the test host Quarvel.exe is built for."""
 import argparse
 import contextlib
 import os
@@ -80,12 +82,17 @@ def xvfb():
 
 
 @contextlib.contextmanager
-def stand_in(script, port, log):
-    server = subprocess.Popen([sys.executable, script, "--port", str(port), "--log", log],
-                              stdout=subprocess.PIPE, text=True)
+def stand_in(script, log, env):
+    """The stand-in, on a free port, as the proxy of the Windows programs started with ENV."""
+    server = subprocess.Popen([sys.executable, script, "--log", log], stdout=subprocess.PIPE,
+                              text=True)
     try:
-        if server.stdout.readline().strip() != "127.0.0.1:%d" % port:
-            fail("the stand-in could not listen on 127.0.0.1:%d" % port)
+        address = server.stdout.readline().strip()
+        if not address.startswith("127.0.0.1:"):
+            fail("the stand-in did not start")
+        for name in ("no_proxy", "NO_PROXY"):
+            env.pop(name, None)
+        env["http_proxy"] = "http://" + address
         yield
     finally:
         server.terminate()
@@ -221,7 +228,7 @@ def query_pairs(address):
 def main():
     parser = argparse.ArgumentParser()
     for option in ("quarvel", "report", "read-clipboard", "read-window", "read-focus", "show-splash",
-                   "stand-in", "port", "wine-run", "arch", "prefix", "out"):
+                   "stand-in", "wine-run", "arch", "prefix", "out"):
         parser.add_argument("--" + option, required=True)
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
@@ -243,7 +250,8 @@ def run_session(env, args, wine):
         env["DISPLAY"] = display
         start_session(env, wine)
         requests = os.path.join(scratch, "requests.log")
-        with stand_in(args.stand_in, int(args.port), requests):
+        with stand_in(args.stand_in, requests, env):
+            check_decline_by_keyboard(env, args, wine, requests)
             printed = run(wine + [args.report], env, timeout=120).stdout
             report, _, address = printed.rpartition(b"http://")
             address = (b"http://" + address).decode("utf-8").rstrip("\r\n")
@@ -259,6 +267,61 @@ def run_session(env, args, wine):
                 if quarvel.poll() is None:
                     quarvel.kill()
                 subprocess.run([WINESERVER, "-k"], env=env, timeout=60)
+
+
+NOTICE_TEXT = (120 + 5895 // 2, 240 + 3975 // 2)
+
+
+def notice_focus(env, wine, args):
+    """The class of the notice's control that has the keyboard, with a button's text."""
+    line = run(wine + [args.read_focus, WINDOW_CLASS, TITLE], env, timeout=60).stdout
+    control_class, _, text = line.decode("utf-8").rstrip("\r\n").partition("\t")
+    return control_class + ("\t" + text if control_class == "Button" else "")
+
+
+def settled_focus(read, expected, timeout=15):
+    """The focus once it is where it is expected, or where it stays: a key sent by xdotool may not
+    have reached the program when it returns."""
+    deadline = time.monotonic() + timeout
+    while True:
+        found = read()
+        if found == expected or time.monotonic() > deadline:
+            return found
+        time.sleep(0.1)
+
+
+def check_decline_by_keyboard(env, args, wine, requests):
+    """A user who declines with the keyboard alone: from the notice's text, Tab to OK and to Cancel,
+    then Enter. The program ends as after a click on Cancel, shows no other window, and nothing
+    reaches the retailer."""
+    quarvel = subprocess.Popen(wine + [args.quarvel], env=env)
+    try:
+        notice = wait_for_window(env, TITLE, NOTICE_CLIENT)
+        if not notice:
+            fail("the notice never appeared")
+        read_window(env, wine, args, WINDOW_CLASS)
+        click(env, notice, NOTICE_CLIENT, NOTICE_TEXT)
+        expected = ["Edit", "Button\tOK", "Button\tCancel"]
+        walked = [settled_focus(lambda: notice_focus(env, wine, args), expected[0])]
+        for stop in expected[1:]:
+            run(["xdotool", "key", "Tab"], env)
+            walked.append(settled_focus(lambda: notice_focus(env, wine, args), stop))
+        if walked != expected:
+            fail("Tab on the notice visited %r" % walked)
+        run(["xdotool", "key", "Return"], env)
+        try:
+            status = quarvel.wait(timeout=60)
+        except subprocess.TimeoutExpired:
+            fail("Quarvel.exe did not end after Enter on Cancel; the visible windows: %r" %
+                 visible_windows(env))
+    finally:
+        if quarvel.poll() is None:
+            quarvel.kill()
+    if status != 0:
+        fail("Quarvel.exe ended with status %d after Enter on Cancel" % status)
+    if logged(requests):
+        fail("declined by Enter on Cancel, yet the retailer received %r" % logged(requests))
+    print("declined by Tab, Tab, Enter on the notice: the program ended, nothing was sent")
 
 
 def check_program(env, args, wine, quarvel, started, requests, report, address):
@@ -385,7 +448,8 @@ def check_keyboard(env, args, wine, main_window, requests):
     chat_stop = MAIN_TAB_STOPS.index("Static\t" + CHAT_TEXT) + 1
     for _ in range(chat_stop):
         run(["xdotool", "key", "Tab"], env)
-    if focused(env, wine, args) != "Static\t" + CHAT_TEXT:
+    chat_label = "Static\t" + CHAT_TEXT
+    if settled_focus(lambda: focused(env, wine, args), chat_label) != chat_label:
         fail("Tab did not reach the chat label again")
     run(["xdotool", "key", "Return"], env)
     deadline = time.monotonic() + 60

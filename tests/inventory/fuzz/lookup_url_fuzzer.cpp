@@ -3,8 +3,9 @@
 // memory, slot summary, processor speed, one module's speed, one module's size), and its first byte
 // four times over is the number of modules. Whatever they are, the address stays within what the
 // retailer's server and the Windows browser take, as a browser sends it; every "%" starts a whole
-// escape; the two lists carry the same first modules, each entry whole; and a notice says so when
-// modules were left out.
+// escape; the two lists carry the same first modules, each entry whole; a notice says so when
+// modules were left out; and the maker is sent whole, or cut to a start of it that ends in no
+// White_Space, with a notice.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "inventory/control_characters.h"
 #include "inventory/lookup_url.h"
 #include "inventory/sys_inventory.h"
 
@@ -37,6 +39,24 @@ std::string_view valueOf(std::string_view query, std::string_view key) {
     if (at == std::string_view::npos) std::abort();
     at += marker.size();
     return query.substr(at, query.find('&', at) - at);
+}
+
+int hexValue(char c) {
+    return c <= '9' ? c - '0' : c - 'A' + 10;
+}
+
+// A value of the address as the server reads it: each escape as its byte.
+std::string decoded(std::string_view value) {
+    std::string out;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '%' && i + 2 < value.size()) {
+            out += static_cast<char>(hexValue(value[i + 1]) * 16 + hexValue(value[i + 2]));
+            i += 2;
+        } else {
+            out += value[i];
+        }
+    }
+    return out;
 }
 
 // How many times text repeats entry, end to end; aborts unless it does.
@@ -102,5 +122,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         repeats(valueOf(withKeys, "memorysize"), valueOf(oneModule, "memorysize"));
     if (speedsSent != sizesSent || speedsSent > modules) std::abort();
     if (speedsSent < modules && url.notice.empty()) std::abort();
+    const std::string maker = decoded(valueOf(withKeys, "manufacturer"));
+    if (maker != values[0]) {
+        if (url.notice.empty() || !values[0].starts_with(maker)) std::abort();
+        const std::string_view kept = quarvel::trimmedWhiteSpace(maker);
+        if (kept.empty() ? !maker.empty()
+                         : kept.data() + kept.size() != maker.data() + maker.size()) {
+            std::abort();
+        }
+    }
     return 0;
 }

@@ -233,13 +233,17 @@ Properties processorSocket(const DecodedStructure& s) {
 
 // A module whose array holds no other kind of memory than the machine's, or whose array handle
 // leads nowhere.
+bool holdsSystemMemory(const DecodedStructure& array) {
+    const std::string& use = field(array, "Use");
+    return use != "Video Memory" && use != "Flash Memory" && use != "Non-volatile RAM" &&
+           use != "Cache Memory";
+}
+
 bool belongsToSystemMemory(const DecodedStructure& module,
                            const std::vector<DecodedStructure>& account) {
     for (const auto& s : account) {
         if (s.type == 16 && s.handle == std::stoul(field(module, "Array Handle"), nullptr, 16)) {
-            const std::string& use = field(s, "Use");
-            return use != "Video Memory" && use != "Flash Memory" && use != "Non-volatile RAM" &&
-                   use != "Cache Memory";
+            return holdsSystemMemory(s);
         }
     }
     return true;
@@ -363,11 +367,23 @@ ExpectedObjects expectedFromTable(const std::vector<DecodedStructure>& account,
                              Properties{{"Manufacturer", text(s, "Manufacturer")},
                                         {"Product", text(s, "Product Name")}});
     }
+    // The sockets, as many as the system memory arrays count (VMware's counts 64 and describes
+    // 128, the first holding the module): the empty ones described past the count are left out.
+    std::size_t counted = 0;
     for (const auto& s : account) {
-        if (s.type == 17 && belongsToSystemMemory(s, account)) {
-            objects.emplace_back("Quarvel_MemorySocket", memorySocket(s));
+        if (s.type == 16 && s.fields.count("Number Of Devices") && holdsSystemMemory(s)) {
+            counted += leadingNumber(field(s, "Number Of Devices")).value_or(0);
         }
     }
+    std::vector<Properties> sockets;
+    for (const auto& s : account) {
+        if (s.type == 17 && belongsToSystemMemory(s, account)) sockets.push_back(memorySocket(s));
+    }
+    for (std::size_t i = sockets.size(); i-- > 0 && sockets.size() > counted;) {
+        if (sockets[i].back().second == PropertyValue(0))
+            sockets.erase(sockets.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    for (Properties& socket : sockets) objects.emplace_back("Quarvel_MemorySocket", socket);
     for (const auto& s : account) {
         if (isCentralProcessor(s))
             objects.emplace_back("Quarvel_ProcessorSocket", processorSocket(s));

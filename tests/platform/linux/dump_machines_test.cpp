@@ -11,6 +11,7 @@
 #include "tests/platform/linux/captured_root.h"
 #include "tests/platform/linux/dmidecode_account.h"
 #include "tests/platform/linux/property_value_printer.h"
+#include "tests/platform/linux/smbios_builder.h"
 
 namespace quarvel::linux_os {
 namespace {
@@ -22,6 +23,9 @@ const std::vector<std::string> kClasses{
     "Win32_ComputerSystem", "Win32_PhysicalMemoryArray",   "Win32_PhysicalMemory",
     "Win32_Processor",      "Win32_ComputerSystemProduct", "Win32_BIOS",
     "Win32_BaseBoard",      "Quarvel_MemorySocket",        "Quarvel_ProcessorSocket"};
+
+const std::string kFromUdev =
+    "the memory facts come from udev's record, run/udev/data/+dmi:id: the firmware table ";
 
 std::filesystem::path dumpPath(const std::string& name) {
     return std::filesystem::path(QUARVEL_SMBIOS_DUMPS) / name;
@@ -75,13 +79,15 @@ protected:
         root.write("proc/sys/kernel/arch", kernel.machine + "\n");
     }
 
-    void check(const ExpectedObjects& expected) {
-        std::vector<std::string> cuts;
+    // The answers are the expected ones; a real machine is far from every bound, so nothing is
+    // said but what the test's tree shows of the machine.
+    void check(const ExpectedObjects& expected, const std::vector<std::string>& said = {}) {
+        std::vector<std::string> notices;
         LinuxManagementSource source(root.path(),
-                                     [&](const std::string& cut) { cuts.push_back(cut); });
+                                     [&](const std::string& notice) { notices.push_back(notice); });
         expectSameAnswers(source, expected);
         expectSameSummary(root.path(), expected);
-        EXPECT_EQ(cuts, std::vector<std::string>{}) << "a real machine is far from every bound";
+        EXPECT_EQ(notices, said);
     }
 
     std::vector<testing::DecodedStructure> account;
@@ -106,7 +112,7 @@ TEST_P(DumpMachine, FirmwareTableWinsOverUdevRecordAndIdentityFiles) {
 TEST_P(DumpMachine, UdevRecordAloneGivesTheModulesToAnOrdinaryUser) {
     root.write("run/udev/data/+dmi:id", testing::udevRecordOf(dumpPath(GetParam())));
     root.write("proc/cpuinfo", testing::cpuinfoOf(account));
-    check(testing::expectedFromUdevRecord(account, kernel));
+    check(testing::expectedFromUdevRecord(account, kernel), {kFromUdev + "cannot be read"});
 }
 
 TEST_P(DumpMachine, IdentityFilesAloneGiveTheNamesButNoModules) {
@@ -126,7 +132,30 @@ TEST_P(DumpMachine, DamagedEntryPointFallsBackToTheUdevRecord) {
     root.write("sys/firmware/dmi/tables/smbios_entry_point", entry);
     root.write("run/udev/data/+dmi:id", testing::udevRecordOf(dumpPath(GetParam())));
     root.write("proc/cpuinfo", testing::cpuinfoOf(account));
-    check(testing::expectedFromUdevRecord(account, kernel));
+    check(testing::expectedFromUdevRecord(account, kernel),
+          {"the firmware table's entry point fails its checksum: the table is not read",
+           kFromUdev + "is not read"});
+}
+
+// A 2.x entry point that announces fewer structures than its table holds: the table is read to its
+// length, and the disagreement said once.
+TEST_P(DumpMachine, StructureCountTheTableDoesNotBearOutIsSaid) {
+    root.layOutDump(dumpPath(GetParam()));
+    std::string entry =
+        testing::readFile(root.path() / "sys/firmware/dmi/tables/smbios_entry_point");
+    if (!entry.starts_with("_SM_")) GTEST_SKIP() << "a 3.x entry point announces no count";
+    const std::size_t held =
+        static_cast<unsigned char>(entry[0x1C]) + 256u * static_cast<unsigned char>(entry[0x1D]);
+    entry.replace(0x1C, 2, testing::le(3, 2));
+    testing::fixChecksum(entry, 0x10, 0x0F, 0x15);
+    testing::fixChecksum(entry, 0, static_cast<unsigned char>(entry[0x05]), 0x04);
+    root.write("sys/firmware/dmi/tables/smbios_entry_point", entry);
+    const std::size_t bytes =
+        std::filesystem::file_size(root.path() / "sys/firmware/dmi/tables/DMI");
+    check(testing::expectedFromTable(account, kernel),
+          {"the firmware table's entry point announces 3 structures where its " +
+           std::to_string(bytes) + " bytes hold " + std::to_string(held) + ": all " +
+           std::to_string(held) + " are read"});
 }
 
 INSTANTIATE_TEST_SUITE_P(SharedDumps, DumpMachine,

@@ -52,6 +52,13 @@ TEST(FuzzRegressions, EachFindingGivesWhatItMust) {
          "Quarvel_SMBIOSFormFactor=13\n"
          "MemorySocket: DeviceLocator=ChannelA-DIMM0; BankLabel=BANK 0; Installed=1\n"
          "MemorySocket: DeviceLocator=ChannelB-DIMM0; BankLabel=BANK 2; Installed=1\n"},
+        // A 2.x entry point that announces fewer structures than its table holds: the table is
+        // read to its length.
+        {"smbios/entry-point-announces-fewer-structures", readSmbiosInput,
+         "PhysicalMemory: Capacity=1073741824; DataWidth=0; TotalWidth=64\n"
+         "Bios: Manufacturer=Acme BIOS; SMBIOSBIOSVersion=1.0\n"
+         "Baseboard: Manufacturer=Acme; Product=Board\n"
+         "MemorySocket: Installed=1\n"},
         // Keys that name no module describe none.
         {"udev/keys-without-module-number", readUdevInput, ""},
         // Bytes that are not UTF-8 are read as Windows-1252, so the text stays valid UTF-8.

@@ -43,11 +43,12 @@ TEST(LegacyFirmwareText, TheMainWindowShowsWhatWindowsShows) {
               std::string::npos);
 }
 
-// Invisible characters in the identity strings show as spaces in the window, and the address sends
-// what the window shows: tag characters spelling "&site=evil" after "Dell", a soft hyphen (a
-// Windows-1252 byte) that hid in a board maker's placeholder, and a version of one Hangul filler,
-// which is no version at all.
-TEST(LegacyFirmwareText, InvisibleCharactersShowAsSpaces) {
+// Invisible characters in the identity strings are shown as nothing in the window, and the address
+// sends what the window shows: tag characters spelling "&site=evil" after "Dell"; a soft hyphen (a
+// Windows-1252 byte) that hid a board maker's placeholder, which then stands as one, so the board's
+// model is looked up; a version of one Hangul filler, which is no version at all; and a serial
+// number between two no-break spaces (Windows-1252 bytes too).
+TEST(LegacyFirmwareText, InvisibleCharactersAreShownAsNothing) {
     std::string tags = "\xF3\xA0\x80\x81";  // LANGUAGE TAG
     for (char c : std::string("&site=evil")) {
         tags += {'\xF3', '\xA0', static_cast<char>(0x80 | (c >> 6)),
@@ -57,6 +58,9 @@ TEST(LegacyFirmwareText, InvisibleCharactersShowAsSpaces) {
     root.write("sys/class/dmi/id/sys_vendor", "Dell" + tags + "\n");
     root.write("sys/class/dmi/id/product_name", "Sys\xADtem Product Name\n");
     root.write("sys/class/dmi/id/product_version", "\xE3\x85\xA4\n");
+    root.write("sys/class/dmi/id/product_serial",
+               "\xA0"
+               "5CG1234\xA0\n");
     root.write("sys/class/dmi/id/board_vendor", "Dell Inc.\n");
     root.write("sys/class/dmi/id/board_name", "0X8DXD\n");
     root.write("proc/meminfo", "MemTotal: 8388608 kB\n");
@@ -64,15 +68,18 @@ TEST(LegacyFirmwareText, InvisibleCharactersShowAsSpaces) {
     RecordingToolkit& toolkit = window.toolkit;
     ASSERT_TRUE(toolkit.shown("Form1"));
 
-    const std::string dell = "Dell" + std::string(11, ' ');
-    EXPECT_EQ(toolkit.caption("Form1", "Label21"), dell);
-    EXPECT_EQ(toolkit.caption("Form1", "Label22"), "Sys tem Product Name");
+    EXPECT_EQ(toolkit.caption("Form1", "Label21"), "Dell");
+    EXPECT_EQ(toolkit.caption("Form1", "Label22"), "Not Available");
     EXPECT_EQ(toolkit.caption("Form1", "Label24"), "");
     const std::vector<std::string> addresses = toolkit.navigations("Form1", "WB");
     ASSERT_EQ(addresses.size(), 1u);
-    EXPECT_EQ(
-        addresses[0].substr(0, addresses[0].find("&bName")),
-        "http://shop.test/mc/quarvel.asp?manufacturer=" + dell + "&mdlname=Sys tem Product Name");
+    EXPECT_EQ(addresses[0].substr(0, addresses[0].find("&maxmemory")),
+              "http://shop.test/mc/quarvel.asp?manufacturer=Dell&mdlname=0X8DXD&bName=0X8DXD");
+    toolkit.click("Form1", "clipboardCmd");
+    ASSERT_EQ(toolkit.clipboardTexts.size(), 1u);
+    EXPECT_NE(toolkit.clipboardTexts[0].find("\r\nIdentifyingNumber: 5CG1234\r\n"),
+              std::string::npos)
+        << toolkit.clipboardTexts[0];
 }
 
 }  // namespace

@@ -141,7 +141,7 @@ const std::vector<Reader>& readers() {
         {"sys/class/dmi/id/sys_vendor",
          "Acme\n",
          "Acme\rEvil\x1B[2J\xAD\xF3\xA0\x80\xA6\xEF\xBF\xBE\n",  // a soft hyphen, a tag, U+FFFE
-         "System Manufacturer:Acme Evil [2J   \r\n",
+         "System Manufacturer:Acme Evil [2J\r\n",
          {}},
         {"proc/meminfo",
          "MemTotal: 2097152 kB\n",
@@ -331,6 +331,9 @@ const std::vector<BoundCase>& boundCases() {
     };
     const std::string textsCut = "texts longer than 256 bytes: only their first 256 bytes are read";
     const std::string longName = "model name\t: " + std::string(5000, 'M') + "\n";
+    const std::string fromUdev =
+        "the memory facts come from udev's record, run/udev/data/+dmi:id: the firmware table "
+        "cannot be read";
     static const std::vector<BoundCase> kCases{
         {"memory devices at the bound",
          [](const CapturedRoot& r) { writeTable(r, kObjectLimit, module); },
@@ -388,21 +391,22 @@ const std::vector<BoundCase>& boundCases() {
          [](const CapturedRoot& r) { r.write("run/udev/data/+dmi:id", udevRecord(kObjectLimit)); },
          "Win32_PhysicalMemory",
          kObjectLimit,
-         {}},
+         {fromUdev}},
         {"one udev memory device more",
          [](const CapturedRoot& r) {
              r.write("run/udev/data/+dmi:id", udevRecord(kObjectLimit + 1));
          },
          "Win32_PhysicalMemory",
          kObjectLimit,
-         {tooMany("memory devices")}},
+         {tooMany("memory devices"), fromUdev}},
         {"a udev record longer than its bound",
          [](const CapturedRoot& r) {
              r.write("run/udev/data/+dmi:id", udevRecord(2) + std::string(4 << 20, '#'));
          },
          "Win32_PhysicalMemory",
          2,
-         {"run/udev/data/+dmi:id is longer than 4194304 bytes: only its first 4194304 are read"}},
+         {"run/udev/data/+dmi:id is longer than 4194304 bytes: only its first 4194304 are read",
+          fromUdev}},
         {"a brand string as long as a text",
          [](const CapturedRoot& r) {
              r.write("proc/cpuinfo", "model name\t: " + std::string(kTextLimit, 'M') + "\n");
@@ -415,7 +419,8 @@ const std::vector<BoundCase>& boundCases() {
 }
 
 // Each bound keeps the first objects or bytes and says so once, one line for each kind of cut; a
-// tree at the bounds is read whole, and nothing is said.
+// tree at the bounds is read whole, and nothing is said. A class cut short says it left objects
+// out.
 TEST(LinuxManagementSource, BoundsKeepTheFirstAndSayEachCutOnce) {
     for (const BoundCase& c : boundCases()) {
         SCOPED_TRACE(c.what);
@@ -435,6 +440,10 @@ TEST(LinuxManagementSource, BoundsKeepTheFirstAndSayEachCutOnce) {
         EXPECT_EQ(kept, c.kept);
         EXPECT_LE(longestName, kTextLimit);
         EXPECT_EQ(said, c.said);
+        const bool objectsCut = std::any_of(c.said.begin(), c.said.end(), [](const auto& line) {
+            return line.starts_with("more than 4096 ");
+        });
+        EXPECT_EQ(source.leftOut("Select * from " + c.objectClass), objectsCut);
     }
 }
 
@@ -446,9 +455,11 @@ std::string lineOf(const std::string& report, const std::string& label) {
     return report.substr(at, report.find("\r\n", at) - at);
 }
 
-// A firmware table that gives no processor or no memory, or stops early at damage, leaves each
-// kind it does not give to the kernel's account: the processor list and udev's record. The damage
-// is said once; the structures before it are read.
+// A firmware table that gives no processor or no installed memory module, stops early at damage or
+// is not read leaves each kind it does not give to the kernel's account: the processor list, and
+// udev's record for the memory arrays, modules and sockets together, never mixed with the table's.
+// Each fault is said once, and so is where the memory facts come from; the structures before the
+// damage are read.
 TEST(LinuxManagementSource, EachKindOfFactTheTableLacksComesFromTheKernel) {
     const testing::Structure bios{0, 0, testing::le(0x0201, 2), {"Acme BIOS", "1.0"}};
     const testing::Structure system{1, 1, std::string("\x01\x02\x00\x00", 4), {"Acme", "T1"}};
@@ -458,6 +469,13 @@ TEST(LinuxManagementSource, EachKindOfFactTheTableLacksComesFromTheKernel) {
         3,
         "\x03\x03\x03" + testing::le(1 << 30, 4) + testing::le(0xFFFE, 2) + testing::le(8, 2),
         {}};
+    // An empty socket of the eight: a memory device of size 0.
+    auto emptySocket = [](std::uint16_t handle) {
+        testing::Structure device = testing::minimalMemoryDevice(handle);
+        device.fields.replace(0x0C - 4, 2, testing::le(0, 2));
+        device.fields.replace(0x00, 2, testing::le(3, 2));  // in the array
+        return device;
+    };
     // The table with the length byte of its structure at (counted from 0) set to 2.
     auto damagedAt = [&](std::size_t at) {
         std::string table = testing::tableOf({bios, system, board});
@@ -466,37 +484,48 @@ TEST(LinuxManagementSource, EachKindOfFactTheTableLacksComesFromTheKernel) {
         table[testing::tableOf(before).size() + 1] = 2;
         return table;
     };
+    const std::string whole = testing::tableOf({bios, system, board});
+    std::string badChecksum = testing::entryPoint3(whole.size());
+    badChecksum[0x05] = static_cast<char>(badChecksum[0x05] ^ 0x5A);
     struct Case {
         const char* what;
         std::string table;  // none when empty
-        std::string totalSlots;
         std::vector<std::string> said;
         std::string bios = "Bios: Acme BIOS";
+        std::string entry = "";  // a 3.x one for the table when empty
     };
     const std::string stops = "the firmware table stops early, damaged at structure ";
+    auto fromUdev = [](const std::string& why) {
+        return "the memory facts come from udev's record, run/udev/data/+dmi:id: the firmware "
+               "table " +
+               why;
+    };
+    const std::string noModule = fromUdev("lists no installed memory module");
     const std::vector<Case> cases{
-        {"no table", "", "2", {}, "Bios: "},
+        {"no table", "", {fromUdev("cannot be read")}, "Bios: "},
         {"the third structure's length byte 2",
          damagedAt(2),
-         "2",
-         {stops + "3: only the 2 before it are read"}},
+         {stops + "3: only the 2 before it are read", noModule}},
         {"the second structure's length byte 2",
          damagedAt(1),
-         "2",
-         {stops + "2: only the one before it is read"}},
+         {stops + "2: only the one before it is read", noModule}},
         {"the first structure's length byte 2",
          damagedAt(0),
-         "2",
-         {stops + "1: none of it is read"},
+         {stops + "1: none of it is read", noModule},
          "Bios: "},
-        {"no processor, memory array or memory device",
-         testing::tableOf({bios, system, board}),
-         "2",
-         {}},
-        {"a memory array but no memory device",
+        {"no processor, memory array or memory device", whole, {noModule}},
+        {"a memory array of eight sockets but no memory device",
          testing::tableOf({bios, system, eightSockets}),
-         "8",
-         {}},
+         {noModule}},
+        {"a memory array whose sockets are all empty",
+         testing::tableOf({bios, system, eightSockets, emptySocket(4), emptySocket(5)}),
+         {noModule}},
+        {"an entry point that fails its checksum",
+         whole,
+         {"the firmware table's entry point fails its checksum: the table is not read",
+          fromUdev("is not read")},
+         "Bios: ",
+         badChecksum},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -510,7 +539,7 @@ TEST(LinuxManagementSource, EachKindOfFactTheTableLacksComesFromTheKernel) {
                    "E:MEMORY_DEVICE_1_SIZE=4294967296\nE:MEMORY_DEVICE_1_LOCATOR=DIMM B\n");
         if (!c.table.empty()) {
             root.write("sys/firmware/dmi/tables/smbios_entry_point",
-                       testing::entryPoint3(c.table.size()));
+                       c.entry.empty() ? testing::entryPoint3(c.table.size()) : c.entry);
             root.write("sys/firmware/dmi/tables/DMI", c.table);
         }
         std::vector<std::string> said;
@@ -520,11 +549,73 @@ TEST(LinuxManagementSource, EachKindOfFactTheTableLacksComesFromTheKernel) {
         EXPECT_EQ(lineOf(report, "Processor: "),
                   "Processor: Intel(R) Xeon(R) Gold 6230 CPU @ 2.10GHz");
         EXPECT_EQ(lineOf(report, "Processor Speed: "), "Processor Speed: 2100");
-        EXPECT_EQ(lineOf(report, "Total Slots: "), "Total Slots: " + c.totalSlots);
+        EXPECT_EQ(lineOf(report, "Total Slots: "), "Total Slots: 2");
         EXPECT_EQ(lineOf(report, "Capacity: "), "Capacity: 8192 MB,4096 MB,");
         EXPECT_EQ(lineOf(report, "Slots: "), "Slots: DIMM A,DIMM B,");
+        EXPECT_EQ(
+            answers(source, "Select * from Quarvel_MemorySocket", {"DeviceLocator", "Installed"}),
+            (std::vector<std::string>{"DeviceLocator=DIMM A;Installed=1;",
+                                      "DeviceLocator=DIMM B;Installed=1;"}));
         EXPECT_EQ(said, c.said);
         EXPECT_EQ(lineOf(report, "Bios: "), c.bios) << "read where it comes before the damage";
+    }
+}
+
+// The slot count and the socket list agree: the memory arrays' count wins, as Windows reports it.
+// A socket counted but not described is listed without a name; an empty one described past the
+// count is left out; one that holds a module always stays. Nothing of it is said.
+TEST(LinuxManagementSource, TheSocketsAreAsManyAsTheArraysCount) {
+    auto arrayOf = [](std::uint16_t sockets) {
+        return testing::Structure{16,
+                                  1,
+                                  "\x03\x03\x03" + testing::le(1 << 30, 4) +
+                                      testing::le(0xFFFE, 2) + testing::le(sockets, 2),
+                                  {}};
+    };
+    // A memory device of the array at handle 1, with its locator, of size megabytes.
+    auto device = [](std::uint16_t handle, std::uint16_t megabytes) {
+        std::string fields = testing::le(1, 2) + testing::le(0xFFFE, 2) + testing::le(64, 2) +
+                             testing::le(64, 2) + testing::le(megabytes, 2) +
+                             std::string("\x09\x00\x01", 3);  // a DIMM, its locator string 1
+        return testing::Structure{17, handle, fields, {"DIMM" + std::to_string(handle)}};
+    };
+    struct Case {
+        const char* what;
+        std::vector<testing::Structure> table;
+        std::vector<std::string> sockets;
+    };
+    const std::vector<Case> cases{
+        {"as many as counted",
+         {arrayOf(2), device(2, 1024), device(3, 0)},
+         {"DIMM2;1;", "DIMM3;0;"}},
+        {"one counted, not described",
+         {arrayOf(3), device(2, 1024), device(3, 0)},
+         {"DIMM2;1;", "DIMM3;0;", ";0;"}},
+        {"empty ones described past the count",
+         {arrayOf(2), device(2, 0), device(3, 1024), device(4, 0), device(5, 0)},
+         {"DIMM2;0;", "DIMM3;1;"}},
+        {"more modules than the count",
+         {arrayOf(1), device(2, 1024), device(3, 0), device(4, 1024)},
+         {"DIMM2;1;", "DIMM4;1;"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CapturedRoot root;
+        const std::string table = testing::tableOf(c.table);
+        root.write("sys/firmware/dmi/tables/smbios_entry_point",
+                   testing::entryPoint3(table.size()));
+        root.write("sys/firmware/dmi/tables/DMI", table);
+        std::vector<std::string> said;
+        LinuxManagementSource source(root.path(),
+                                     [&](const std::string& cut) { said.push_back(cut); });
+        source.connect(localMoniker());
+        std::vector<std::string> sockets;
+        source.query("Select * from Quarvel_MemorySocket", [&](const ManagementObject& object) {
+            sockets.push_back(valueText(object.read("DeviceLocator")) + ";" +
+                              valueText(object.read("Installed")) + ";");
+        });
+        EXPECT_EQ(sockets, c.sockets);
+        EXPECT_EQ(said, std::vector<std::string>{});
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -68,6 +69,7 @@ TEST(SmbiosTable, TruncatedTableGivesTheStructuresBeforeTheCut) {
         Dump dump = loadDump(name);
         SmbiosTable parsed = parseSmbiosTable(bytesOf(dump.entry), bytesOf(dump.table));
         EXPECT_FALSE(parsed.stopsEarly);
+        EXPECT_EQ(parsed.announcedCount, std::nullopt) << "a 2.x count as the bytes bear out";
         auto whole = shapeOf(parsed.structures);
         ASSERT_GT(whole.size(), 10u);
         std::size_t step = dump.table.size() / 4000 + 1;  // every byte of the smaller tables
@@ -110,39 +112,48 @@ TEST(SmbiosTable, EntryPointMustBeWellFormed) {
         entry[at] = static_cast<char>(entry[at] ^ 0x01);
         return entry;
     };
+    const std::string checksum = "fails its checksum";
+    const std::string noAnchor = "has no SMBIOS anchor";
+    const std::string cutShort = "is shorter than its kind";
     struct Case {
         const char* what;
         std::string entry;
-        bool readable;
+        std::string fault;  // none when the entry point is read
     };
     const std::vector<Case> cases{
-        {"3.x", entryPoint3(table.size()), true},
-        {"2.x", entryPoint2(table.size(), 1), true},
-        {"3.x with a wrong checksum", damaged(entryPoint3(table.size()), 0x0C), false},
-        {"2.x with a wrong checksum", damaged(entryPoint2(table.size(), 1), 0x06), false},
+        {"3.x", entryPoint3(table.size()), ""},
+        {"2.x", entryPoint2(table.size(), 1), ""},
+        {"3.x with a wrong checksum", damaged(entryPoint3(table.size()), 0x0C), checksum},
+        {"2.x with a wrong checksum", damaged(entryPoint2(table.size(), 1), 0x06), checksum},
+        {"2.x with a wrong intermediate checksum", damaged(entryPoint2(table.size(), 1), 0x16),
+         checksum},
         {"2.x with a wrong intermediate anchor", damaged(entryPoint2(table.size(), 1), 0x10),
-         false},
-        {"unknown anchor", damaged(entryPoint3(table.size()), 0x03), false},
-        {"3.x cut short", entryPoint3(table.size()).substr(0, 0x10), false},
-        {"2.x cut short", entryPoint2(table.size(), 1).substr(0, 0x18), false},
-        {"empty", "", false},
+         noAnchor},
+        {"unknown anchor", damaged(entryPoint3(table.size()), 0x03), noAnchor},
+        {"3.x cut short", entryPoint3(table.size()).substr(0, 0x10), cutShort},
+        {"2.x cut short", entryPoint2(table.size(), 1).substr(0, 0x18), cutShort},
+        {"empty", "", noAnchor},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(!parse(c.entry, table).empty(), c.readable) << c.what;
+        SmbiosTable parsed = parseSmbiosTable(bytesOf(c.entry), bytesOf(table));
+        EXPECT_EQ(parsed.structures.empty(), !c.fault.empty()) << c.what;
+        EXPECT_EQ(parsed.entryPointFault, c.fault) << c.what;
     }
 
     std::string longer = entryPoint3(table.size());
     longer[0x06] = 0x40;  // claims more bytes than the entry point has
-    EXPECT_TRUE(parse(longer, table).empty());
+    EXPECT_EQ(parseSmbiosTable(bytesOf(longer), bytesOf(table)).entryPointFault, cutShort);
 }
 
-// Each way a table ends: how many structures are read, and whether the table stops early, at
-// damage or short of what its entry point states.
+// Each way a table ends: how many structures are read, whether the table stops early, at damage or
+// short of the bytes its entry point states, and the structure count a 2.x entry point announces
+// where the bytes hold another. The table is read to its length, whatever the count.
 TEST(SmbiosTable, ReadingStopsAtDamageAndAtTheEnd) {
     const Structure bios{0, 0, le(0x0201, 2), {"Vendor"}};
     const Structure board{2, 2, le(0x0201, 2), {"Maker", "Board"}};
     const Structure end{127, 0xFEFF, "", {}};
     const std::string table = tableOf({bios, board});
+    const std::string withEnd = tableOf({bios, board, end});
     const std::size_t boardAt = tableOf({bios}).size();
     auto withByte = [&](std::size_t at, char byte) {
         std::string damaged = table;
@@ -155,6 +166,8 @@ TEST(SmbiosTable, ReadingStopsAtDamageAndAtTheEnd) {
         std::string table;
         std::size_t read;
         bool stopsEarly;
+        std::optional<std::size_t> announced = std::nullopt;
+        std::size_t held = 0;
     };
     const std::vector<Case> cases{
         {"whole", entryPoint3(table.size()), table, 2, false},
@@ -170,14 +183,24 @@ TEST(SmbiosTable, ReadingStopsAtDamageAndAtTheEnd) {
         {"bytes too few for a header", entryPoint3(table.size() + 2), table + "\x02\x04", 2, true},
         {"a file shorter than the entry point states", entryPoint3(table.size() + 8), table, 2,
          true},
-        {"2.x states the count", entryPoint2(table.size(), 1), table, 1, false},
-        {"2.x with fewer structures than it states", entryPoint2(table.size(), 3), table, 2, true},
+        {"2.x states the count", entryPoint2(table.size(), 2), table, 2, false},
+        {"2.x counts the end-of-table", entryPoint2(withEnd.size(), 3), withEnd, 2, false},
+        {"2.x with fewer structures than it announces", entryPoint2(table.size(), 3), table, 2,
+         false, 3, 2},
+        {"2.x with more structures than it announces", entryPoint2(withEnd.size(), 1), withEnd, 2,
+         false, 1, 3},
+        {"2.x announcing more, damaged", entryPoint2(table.size(), 3), withByte(boardAt + 1, 2), 1,
+         true},
         {"the entry point states the length", entryPoint3(boardAt), table, 1, false},
     };
     for (const Case& c : cases) {
         SmbiosTable parsed = parseSmbiosTable(bytesOf(c.entry), bytesOf(c.table));
         EXPECT_EQ(parsed.structures.size(), c.read) << c.what;
         EXPECT_EQ(parsed.stopsEarly, c.stopsEarly) << c.what;
+        EXPECT_EQ(parsed.announcedCount, c.announced) << c.what;
+        if (c.announced) {
+            EXPECT_EQ(parsed.heldCount, c.held) << c.what;
+        }
     }
 }
 

@@ -153,15 +153,16 @@ QImage shown(QWidget& widget) {
 }
 
 // A value that holds a right-to-left override or a line separator shows its characters in the
-// order the address sends them, on one line: the override and the separator as spaces.
+// order the address sends them, on one line: the override and the isolate gone, the separator as a
+// space.
 TEST_F(QtToolkitTest, ValuesShowInTheOrderTheAddressSendsThem) {
     struct Case {
         std::string value;
         std::string sent;
     };
     const Case cases[] = {
-        {"Dell\u202Emoc.live//:ptth", "Dell moc.live//:ptth"},
-        {"Installed RAM: 512 GB\u2028DIMM\u2067A1\u2069", "Installed RAM: 512 GB DIMM A1 "},
+        {"Dell\u202Emoc.live//:ptth", "Dellmoc.live//:ptth"},
+        {"Installed RAM: 512 GB\u2028DIMM \u2067A1\u2069", "Installed RAM: 512 GB DIMM A1"},
     };
     Program program(*toolkit);
     auto& window = static_cast<LabelWindow&>(program.load(std::make_unique<LabelWindow>(program)));
@@ -405,8 +406,9 @@ private:
     QtToolkit& toolkit_;
 };
 
-// The notice's keys and what each does: Enter is OK wherever the focus is, Esc is Cancel, Space
-// presses the focused button, and typing changes nothing in the read-only notice text.
+// The notice's keys and what each does: Enter and Space press the focused button, Enter on the
+// text presses OK, Esc is Cancel, and typing changes nothing in the read-only notice text.
+// Declining by the keyboard never consents.
 TEST_F(QtToolkitTest, TheNoticesKeysPressOkOrCancelAndLeaveTheTextAlone) {
     struct Case {
         const char* name;
@@ -421,7 +423,8 @@ TEST_F(QtToolkitTest, TheNoticesKeysPressOkOrCancelAndLeaveTheTextAlone) {
         {"Esc on the text", 0, Qt::Key_Escape, nullptr, {"clicked CancelButton"}},
         {"Enter on OK", 1, Qt::Key_Return, nullptr, {"clicked OKButton"}},
         {"Space on OK", 1, Qt::Key_Space, nullptr, {"clicked OKButton"}},
-        {"Enter on Cancel", 2, Qt::Key_Return, nullptr, {"clicked OKButton"}},
+        {"Enter on Cancel", 2, Qt::Key_Return, nullptr, {"clicked CancelButton"}},
+        {"keypad Enter on Cancel", 2, Qt::Key_Enter, nullptr, {"clicked CancelButton"}},
         {"Space on Cancel", 2, Qt::Key_Space, nullptr, {"clicked CancelButton"}},
         {"Esc on OK", 1, Qt::Key_Escape, nullptr, {"clicked CancelButton"}},
         {"typing into the text", 0, Qt::Key_unknown, "typed", {}},
@@ -455,6 +458,8 @@ TEST_F(QtToolkitTest, TabWalksEachWindowInReadingOrderShowingTheFocus) {
             if (takesFocus(control) && control.kind != ControlKind::WebBrowser)
                 expected.emplace_back(control.name);
         }
+        // As a window opened by the mouse: one opened after a keyboard's choice shows its focus.
+        window.window->setAttribute(Qt::WA_KeyboardFocusChange, false);
         std::vector<std::string> walked{window.focused()};
         std::vector<QImage> unfocused;
         for (const std::string& stop : expected) unfocused.push_back(shown(window[stop]));
@@ -472,8 +477,8 @@ TEST_F(QtToolkitTest, TabWalksEachWindowInReadingOrderShowingTheFocus) {
         }
         // The mouse moves the focus without a frame, as the window always looked.
         window.window->setAttribute(Qt::WA_KeyboardFocusChange, false);
-        window[expected.back()].setFocus(Qt::MouseFocusReason);
-        EXPECT_EQ(shown(window[expected.back()]), unfocused.back());
+        window[expected.front()].setFocus(Qt::MouseFocusReason);
+        EXPECT_EQ(shown(window[expected.front()]), unfocused.front());
     }
 }
 
@@ -510,9 +515,10 @@ TEST_F(QtToolkitTest, TheChatLinksAnswerTheKeysAndTheirAccessibleAction) {
                                         "clicked Label39", "clicked Image1"}));
 }
 
-// What a screen reader announces for the controls of the main window and the notice: a fact
-// with its caption (an empty or blank one as empty), the lists by their headings, the links by
-// their texts; the hidden Command1 is not there to be found.
+// What a screen reader announces for the controls of the main window and the notice: a fact by
+// its value (an empty or blank one as empty), labelled by its caption, so that the caption is
+// said once; the lists by their headings, the links by their texts; the hidden Command1 is not
+// there to be found.
 TEST_F(QtToolkitTest, ScreenReadersHearEachControlByItsCaption) {
     struct Case {
         std::string_view control;
@@ -523,11 +529,10 @@ TEST_F(QtToolkitTest, ScreenReadersHearEachControlByItsCaption) {
         const char* labelledBy;
     };
     const Case cases[] = {
-        {"Label26", "x64-based PC", QAccessible::StaticText, "Type: x64-based PC", "Label9"},
-        {"Label29", "", QAccessible::StaticText, "FSB: empty", "Label8"},
-        {"Label30", "   ", QAccessible::StaticText, "Manufacturer: empty", "Label10"},
-        {"Label21", "Not Available", QAccessible::StaticText, "Manufacturer: Not Available",
-         "Label1"},
+        {"Label26", "x64-based PC", QAccessible::StaticText, "x64-based PC", "Label9"},
+        {"Label29", "", QAccessible::StaticText, "empty", "Label8"},
+        {"Label30", "   ", QAccessible::StaticText, "empty", "Label10"},
+        {"Label21", "Not Available", QAccessible::StaticText, "Not Available", "Label1"},
         {"slotsLst", "", QAccessible::List, "Slots", nullptr},
         {"memoryLst", "", QAccessible::List, "Memory Size", nullptr},
         {"speedLst", "", QAccessible::List, "Memory Speed", nullptr},

@@ -7,7 +7,7 @@ set -euo pipefail
 objdump=$1 program=$2 format=$3 subsystem=$4
 
 # The system DLLs a Windows program of this project may import.
-shipped='^(kernel32|user32|gdi32|advapi32|shell32|ole32|oleaut32|comctl32|comdlg32|shlwapi|uxtheme|version|msvcrt|ucrtbase|ws2_32|winmm|urlmon|api-ms-win-[a-z0-9-]+)\.dll$'
+shipped='^(kernel32|user32|gdi32|advapi32|shell32|ole32|oleaut32|comctl32|comdlg32|oleacc|shlwapi|uxtheme|version|msvcrt|ucrtbase|ws2_32|winmm|urlmon|api-ms-win-[a-z0-9-]+)\.dll$'
 
 status=0
 headers=$("$objdump" -p "$program")

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -20,7 +21,9 @@
 #include "forms/geometry.h"
 #include "inventory/failure.h"
 #include "platform/win32/dpi.h"
+#include "platform/win32/label_colours.h"
 #include "platform/win32/program_start.h"
+#include "platform/win32/utf.h"
 
 namespace quarvel {
 
@@ -569,8 +572,9 @@ TEST_F(Win32ToolkitTest, AFrameLiesUnderWhatItHolds) {
     }
 }
 
-// What each key does on the notice, wherever the keyboard is: Enter accepts and Esc cancels, Enter
-// never cancels, Space presses the button it is on, and typing leaves the notice's text as it was.
+// What each key does on the notice, wherever the keyboard is: Enter presses the button it is on
+// (on Cancel it declines) and otherwise OK, Esc cancels, Space presses the button it is on, and
+// typing leaves the notice's text as it was.
 TEST_F(Win32ToolkitTest, KeysOnTheNotice) {
     struct Case {
         const char* focus;
@@ -586,7 +590,7 @@ TEST_F(Win32ToolkitTest, KeysOnTheNotice) {
         {"OKButton", {{WM_KEYDOWN, VK_RETURN}}, ok},
         {"OKButton", {{WM_KEYDOWN, VK_ESCAPE}}, cancel},
         {"OKButton", {{WM_KEYDOWN, VK_SPACE}, {WM_KEYUP, VK_SPACE}}, ok},
-        {"CancelButton", {{WM_KEYDOWN, VK_RETURN}}, ok},
+        {"CancelButton", {{WM_KEYDOWN, VK_RETURN}}, cancel},
         {"CancelButton", {{WM_KEYDOWN, VK_ESCAPE}}, cancel},
         {"CancelButton", {{WM_KEYDOWN, VK_SPACE}, {WM_KEYUP, VK_SPACE}}, cancel},
         {"Text1",
@@ -613,6 +617,53 @@ TEST_F(Win32ToolkitTest, KeysOnTheNotice) {
     }
 }
 
+// The look of the default button marks the button Enter presses, wherever Tab and Shift+Tab take
+// the keyboard on the notice: the focused button, and on the text OK; none but that one has it.
+TEST_F(Win32ToolkitTest, TheDefaultLookMarksTheButtonEnterPresses) {
+    toolkit_->createWindow(1, dialogLayout());
+    toolkit_->showWindow(1);
+    HWND window = topLevel(kTitle);
+    auto looksDefault = [&] {
+        std::vector<std::string> found;
+        for (const char* name : {"OKButton", "CancelButton"}) {
+            const auto style =
+                GetWindowLongPtrW(controlOf(window, dialogLayout(), name), GWL_STYLE);
+            if ((style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+                found.emplace_back("click " + std::string(name));
+        }
+        return found;
+    };
+    const bool shifts[] = {false, false, false, true, true, true, false};
+    for (bool shift : shifts) {
+        pressTab(shift);
+        const std::string focus = focusedControl(*toolkit_, window, dialogLayout());
+        SCOPED_TRACE(focus);
+        const std::vector<std::string> marked = looksDefault();
+        EXPECT_EQ(marked, (std::vector<std::string>{focus == "CancelButton" ? "click CancelButton"
+                                                                            : "click OKButton"}));
+        // Enter there presses the marked button (the recorded click leaves the window as it is).
+        events_.log.clear();
+        press({{GetFocus(), WM_KEYDOWN, VK_RETURN}});
+        EXPECT_EQ(events_.log, marked);
+    }
+}
+
+// In the main window, which has no default button, Enter on the copy button presses it, as a click
+// does; while it has the keyboard it looks like the default button, and once the keyboard has moved
+// on, no button does.
+TEST_F(Win32ToolkitTest, EnterPressesTheMainWindowsFocusedButton) {
+    toolkit_->createWindow(1, form1Layout());
+    toolkit_->showWindow(1);
+    HWND button = controlOf(topLevel(kTitle), form1Layout(), "clipboardCmd");
+    auto look = [&] { return GetWindowLongPtrW(button, GWL_STYLE) & BS_TYPEMASK; };
+    SetFocus(button);
+    press({{button, WM_KEYDOWN, VK_RETURN}});
+    EXPECT_EQ(events_.log, std::vector<std::string>{"click clipboardCmd"});
+    EXPECT_EQ(look(), BS_DEFPUSHBUTTON);
+    pressTab(true);
+    EXPECT_EQ(look(), BS_PUSHBUTTON);
+}
+
 // The chat label is a stop that Enter and Space click, once however long the key is held; on a
 // value label they do nothing.
 TEST_F(Win32ToolkitTest, EnterAndSpaceOnTheChatLabelClickIt) {
@@ -631,8 +682,8 @@ TEST_F(Win32ToolkitTest, EnterAndSpaceOnTheChatLabelClickIt) {
 
 // Each stop shows that it has the keyboard once the window shows focus cues, as it does after a
 // key: reached by Tab, it draws otherwise (the chat label a focus rectangle, a value or the notice
-// its text selected, a button or list its own focus rectangle), and once the focus has moved on it
-// draws exactly as before. (The page is the browser's own.)
+// its text selected, a button or list its own focus rectangle), and once the focus has moved on
+// and back to where it was, it draws exactly as before. (The page is the browser's own.)
 TEST_F(Win32ToolkitTest, EveryStopShowsTheFocus) {
     for (const WindowLayout* layout : {&dialogLayout(), &form1Layout()}) {
         SCOPED_TRACE(std::string(layout->name));
@@ -667,6 +718,7 @@ TEST_F(Win32ToolkitTest, EveryStopShowsTheFocus) {
             ASSERT_EQ(GetFocus(), controlOf(window, *layout, stops[i]));
             EXPECT_NE(printed(stops[i]), unfocused);
             pressTab(false);
+            SetFocus(controlOf(window, *layout, stops[i - 1]));
             EXPECT_EQ(printed(stops[i]), unfocused);
         }
         toolkit_->destroyWindow(1);
@@ -698,12 +750,196 @@ TEST_F(Win32ToolkitTest, ALabelNeverCoversTheButtonItOverlaps) {
     EXPECT_EQ(shown, own);
 }
 
-// What a screen reader finds through Microsoft Active Accessibility, as oleacc makes it of the
-// standard controls: a value label is read-only text named by its caption, whatever its value
-// (empty, all spaces, the placeholder); the banner is named by its words, the chat label and the
-// copy button by their texts; the hidden Command1 is invisible, so a screen reader passes it by.
-// (The roles of the other controls and the list boxes' names, from their headings, come from
-// Windows' own oleacc; Wine's names a list box nothing.)
+// The system's colours of a theme, set for this program while it lives and put back after.
+class SystemColoursSet {
+public:
+    struct Colour {
+        int index;
+        COLORREF value;
+    };
+    explicit SystemColoursSet(const std::vector<Colour>& colours) {
+        for (const Colour& colour : colours) {
+            indexes_.push_back(colour.index);
+            before_.push_back(GetSysColor(colour.index));
+            after_.push_back(colour.value);
+        }
+        apply(after_);
+    }
+    ~SystemColoursSet() { apply(before_); }
+    SystemColoursSet(const SystemColoursSet&) = delete;
+    SystemColoursSet& operator=(const SystemColoursSet&) = delete;
+
+private:
+    void apply(const std::vector<COLORREF>& values) {
+        if (!indexes_.empty())
+            SetSysColors(static_cast<int>(indexes_.size()), indexes_.data(), values.data());
+    }
+    std::vector<int> indexes_;
+    std::vector<COLORREF> before_;
+    std::vector<COLORREF> after_;
+};
+
+// The least contrast of a control's text against its background as the screen shows it: the
+// background is the colour most of the control's pixels have, and the text's colour that of its
+// pixels which stand out most from it (the others are the edges of the letters, which the font's
+// smoothing blends with the background). Zero when nothing is drawn on the background.
+struct MeasuredText {
+    COLORREF background;
+    double contrast;
+};
+MeasuredText measuredText(const std::vector<COLORREF>& pixels) {
+    std::map<COLORREF, int> counts;
+    for (COLORREF pixel : pixels) ++counts[pixel];
+    const COLORREF background =
+        std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+            return a.second < b.second;
+        })->first;
+    double contrast = 0;
+    for (COLORREF pixel : pixels) {
+        if (pixel != background) contrast = std::max(contrast, contrastRatio(pixel, background));
+    }
+    return {background, contrast};
+}
+
+// The pixels of a control as the screen shows them.
+std::vector<COLORREF> onScreen(HWND control) {
+    RECT area;
+    GetWindowRect(control, &area);
+    const SIZE size{area.right - area.left, area.bottom - area.top};
+    return coloursOf(size, [&](HDC dc) {
+        HDC screen = GetDC(nullptr);
+        BitBlt(dc, 0, 0, size.cx, size.cy, screen, area.left, area.top, SRCCOPY);
+        ReleaseDC(nullptr, screen);
+    });
+}
+
+// On Wine's own colours, dark themes (with the system's link colour too dark to read and light
+// enough), a middle grey and the two high-contrast schemes, every caption, value, heading and the
+// chat label reads on the window's face with a contrast of at least 4.5:1, measured from the
+// screen's pixels; so does the chat label's focus rectangle. The values keep their blue wherever it
+// reads.
+TEST_F(Win32ToolkitTest, TextReadsOnEveryTheme) {
+    struct Theme {
+        const char* name;
+        std::vector<SystemColoursSet::Colour> colours;
+        bool highContrast;
+    };
+    auto scheme = [](COLORREF face, COLORREF text, COLORREF link) {
+        return std::vector<SystemColoursSet::Colour>{
+            {COLOR_BTNFACE, face},    {COLOR_BTNTEXT, text},  {COLOR_WINDOW, face},
+            {COLOR_WINDOWTEXT, text}, {COLOR_HOTLIGHT, link}, {COLOR_GRAYTEXT, text}};
+    };
+    const Theme themes[] = {
+        {"Wine's own", {}, false},
+        {"dark, dark links", scheme(RGB(32, 32, 32), RGB(240, 240, 240), RGB(0, 102, 204)), false},
+        {"dark, light links", scheme(RGB(45, 45, 48), RGB(241, 241, 241), RGB(102, 178, 255)),
+         false},
+        {"middle grey", scheme(RGB(128, 128, 128), RGB(0, 0, 0), RGB(0, 0, 128)), false},
+        {"High Contrast Black", scheme(RGB(0, 0, 0), RGB(255, 255, 255), RGB(255, 255, 0)), true},
+        {"High Contrast White", scheme(RGB(255, 255, 255), RGB(0, 0, 0), RGB(0, 0, 159)), true},
+    };
+    const WindowLayout& layout = form1Layout();
+    for (const Theme& theme : themes) {
+        SCOPED_TRACE(theme.name);
+        SystemColoursSet colours(theme.colours);
+        HIGHCONTRASTW highContrast{sizeof highContrast,
+                                   theme.highContrast ? HCF_HIGHCONTRASTON : 0u, nullptr};
+        SystemParametersInfoW(SPI_SETHIGHCONTRAST, sizeof highContrast, &highContrast, 0);
+        toolkit_->createWindow(1, layout);
+        for (const ControlLayout& control : layout.controls) {
+            if (control.kind == ControlKind::Label && control.tabStop && !control.link)
+                toolkit_->setCaption(1, control.name, "Acme 8192 MB");
+        }
+        toolkit_->showWindow(1);
+        HWND window = topLevel(kTitle);
+        SetFocus(window);
+        RedrawWindow(window, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        const COLORREF face = GetSysColor(COLOR_BTNFACE);
+        for (const ControlLayout& control : layout.controls) {
+            if (control.kind != ControlKind::Label) continue;
+            SCOPED_TRACE(std::string(control.name));
+            const MeasuredText text =
+                measuredText(onScreen(controlOf(window, layout, control.name)));
+            EXPECT_EQ(text.background, face);
+            EXPECT_GE(text.contrast, 4.5);
+            if (std::string_view(theme.name) == "Wine's own" &&
+                control.colour == TextColour::Blue) {
+                const std::vector<COLORREF> pixels =
+                    onScreen(controlOf(window, layout, control.name));
+                EXPECT_NE(std::find(pixels.begin(), pixels.end(), RGB(0, 0, 255)), pixels.end());
+            }
+        }
+        SCOPED_TRACE("the chat label's focus rectangle");
+        HWND chat = controlOf(window, layout, "Label39");
+        SendMessageW(window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+        UpdateWindow(chat);
+        const std::vector<COLORREF> unfocused = onScreen(chat);
+        SetFocus(chat);
+        UpdateWindow(chat);
+        const std::vector<COLORREF> focused = onScreen(chat);
+        ASSERT_EQ(focused.size(), unfocused.size());
+        double cue = 21;
+        std::size_t dots = 0;
+        for (std::size_t i = 0; i < focused.size(); ++i) {
+            if (focused[i] == unfocused[i]) continue;
+            ++dots;
+            cue = std::min(cue, contrastRatio(focused[i], unfocused[i]));
+        }
+        EXPECT_GT(dots, 0u);
+        EXPECT_GE(cue, 4.5);
+        toolkit_->destroyWindow(1);
+    }
+    HIGHCONTRASTW off{sizeof off, 0, nullptr};
+    SystemParametersInfoW(SPI_SETHIGHCONTRAST, sizeof off, &off, 0);
+}
+
+// Under high contrast the values take the system's text colour and the chat label its link colour,
+// never the fixed blue, even where the blue would read; where the system's colour does not read on
+// the face, black or white does. (Wine keeps no high-contrast setting, so the screen above shows
+// the high-contrast schemes' colours alone.)
+TEST(LabelColours, HighContrastTakesTheSystemsOwnColours) {
+    const COLORREF white = RGB(255, 255, 255);
+    const COLORREF black = RGB(0, 0, 0);
+    const auto& controls = form1Layout().controls;
+    const ControlLayout& value = *std::find_if(controls.begin(), controls.end(),
+                                               [](const auto& c) { return c.name == "Label21"; });
+    ASSERT_EQ(value.colour, TextColour::Blue);
+    ControlLayout link = value;
+    link.link = true;
+    ControlLayout caption = value;
+    caption.colour = TextColour::Normal;
+    struct Case {
+        const char* name;
+        const ControlLayout& label;
+        COLORREF face;
+        SystemColours system;
+        COLORREF expected;
+    };
+    const Case cases[] = {
+        {"value, white scheme", value, white, {black, RGB(0, 0, 159), true}, black},
+        {"link, white scheme", link, white, {black, RGB(0, 0, 159), true}, RGB(0, 0, 159)},
+        {"value, black scheme", value, black, {white, RGB(255, 255, 0), true}, white},
+        {"link, black scheme", link, black, {white, RGB(255, 255, 0), true}, RGB(255, 255, 0)},
+        {"link, unreadable link colour", link, black, {white, RGB(0, 0, 128), true}, white},
+        {"caption, unreadable text colour", caption, black, {RGB(40, 40, 40), white, true}, white},
+        {"value, light theme",
+         value,
+         RGB(240, 240, 240),
+         {black, RGB(0, 102, 204), false},
+         RGB(0, 0, 255)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(labelTextColour(c.label, c.face, c.system), c.expected) << c.name;
+    }
+}
+
+// What a screen reader finds through Microsoft Active Accessibility: a value label is read-only
+// text named by its caption, whose value is the fact, or "empty" when it is empty or all spaces;
+// the caption itself is invisible, so that its words are heard once, with the value; a list is
+// named by its heading, which is invisible too; the banner is named by its words, the chat label
+// and the copy button by their texts; the hidden Command1 is invisible, so a screen reader passes
+// it by.
 TEST_F(Win32ToolkitTest, WhatAScreenReaderFinds) {
     toolkit_->createWindow(1, form1Layout());
     toolkit_->setCaption(1, "Label21", "x64-based PC");
@@ -719,12 +955,15 @@ TEST_F(Win32ToolkitTest, WhatAScreenReaderFinds) {
         long state = 0;        // states the control has, beside others
     };
     const Row rows[] = {
-        {"Label1", L"Manufacturer", nullptr},
+        {"Label1", L"Manufacturer", nullptr, STATE_SYSTEM_INVISIBLE},
         {"Label21", L"Manufacturer", L"x64-based PC", STATE_SYSTEM_FOCUSABLE},
-        {"Label22", L"Model", L""},
-        {"Label24", L"Version", L"   "},
+        {"Label22", L"Model", L"empty"},
+        {"Label24", L"Version", L"empty"},
         {"Label25", L"Identifying No", L"Not Available"},
-        {"Label37", L"No Of Slots", L""},
+        {"Label37", L"No Of Slots", L"empty"},
+        {"Label18", L"Slots", nullptr, STATE_SYSTEM_INVISIBLE},
+        {"slotsLst", L"Slots", nullptr, STATE_SYSTEM_FOCUSABLE},
+        {"memoryLst", L"Memory Size", nullptr, STATE_SYSTEM_FOCUSABLE},
         {"Image1", L"Need Help? Chat Online", nullptr},
         {"Label39", L"Click Here to Chat with Our Customer Representative", nullptr,
          STATE_SYSTEM_FOCUSABLE},
@@ -762,6 +1001,33 @@ TEST_F(Win32ToolkitTest, WhatAScreenReaderFinds) {
             EXPECT_EQ(state.lVal & STATE_SYSTEM_READONLY, STATE_SYSTEM_READONLY);
         }
     }
+
+    // Walked object by object, as a screen reader reviews the window, each caption is heard once
+    // for each fact it names, with the fact: the objects that are not invisible say it no more.
+    std::map<std::wstring, int> heard;
+    for (HWND child = GetWindow(window, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        Microsoft::WRL::ComPtr<IAccessible> object;
+        ASSERT_HRESULT_SUCCEEDED(AccessibleObjectFromWindow(
+            child, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+            reinterpret_cast<void**>(object.GetAddressOf())));
+        VARIANT self;
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        VARIANT state;
+        VariantInit(&state);
+        ASSERT_HRESULT_SUCCEEDED(object->get_accState(self, &state));
+        BSTR name = nullptr;
+        if ((state.lVal & STATE_SYSTEM_INVISIBLE) == 0 &&
+            SUCCEEDED(object->get_accName(self, &name)) && name != nullptr) {
+            ++heard[name];
+        }
+        SysFreeString(name);
+    }
+    std::map<std::wstring, int> facts;
+    for (const ValueRow& row : kValueRows) ++facts[toUtf16(row.caption)];
+    for (const char* heading : {"Slots", "Memory Size", "Memory Speed"}) ++facts[toUtf16(heading)];
+    for (const auto& [caption, count] : facts) EXPECT_EQ(heard[caption], count) << toUtf8(caption);
 }
 
 TEST(ProgramStart, MissingProgramIsAFailure) {
