@@ -312,7 +312,8 @@ def main():
         with open(os.path.join(certificates, "password"), "w") as out:
             out.write(PASSWORD + "\n")
         release = Release(args, certificates)
-        cases = [signs_and_verifies, password_off_command_lines, password_from_environment, chain_in_pkcs12, legacy_pkcs12,
+        cases = [signs_and_verifies, password_off_command_lines, password_from_environment,
+                 chain_in_pkcs12, legacy_pkcs12,
                  wrong_password, no_password, not_for_code_signing, expired,
                  timestamp_url_reaches_osslsigncode, missing_certificate, missing_osslsigncode,
                  password_in_the_cache, unsigned_without_certificate]

@@ -3,8 +3,9 @@
 lookup request at the stand-in retailer, the copy button and the X clipboard, the message when the
 browser is missing, the chat label and Internet Explorer's request, screenshots of the three
 windows, and the close box. The Windows programs run through tools/wine-run, on the test's own
-display, in one Wine session that the test ends. The stand-in listens on a port the system hands out
-and is the HTTP proxy (Wine's WinINet reads http_proxy) to the test host Quarvel.exe is built for."""
+display, in one Wine session that the test ends. The stand-in listens on a port the system hands
+out and is the HTTP proxy (Wine's WinINet reads http_proxy) to the test host Quarvel.exe is built
+for."""
 import argparse
 import contextlib
 import os
