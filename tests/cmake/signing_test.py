@@ -144,6 +144,42 @@ def signs_and_verifies(release, ca, work):
             raise Failed("the password is in the CMake cache")
 
 
+def password_off_command_lines(release, ca, work):
+    """openssl and osslsigncode, found on the PATH as the build finds them, never get the password
+    in their arguments, which every local user's ps shows: stand-ins that record their arguments,
+    then run the real tool, sign with the password from the file and from the environment."""
+    tools = os.path.join(work, "bin")
+    os.mkdir(tools)
+    calls = os.path.join(work, "calls")
+    for tool in ("openssl", "osslsigncode"):
+        with open(os.path.join(tools, tool), "w") as script:
+            script.write("#!/bin/sh\n"
+                         f"printf '%s\\0' \"$0\" \"$@\" >> '{calls}'\n"
+                         f"printf '\\n' >> '{calls}'\n"
+                         f"exec '{shutil.which(tool)}' \"$@\"\n")
+        os.chmod(os.path.join(tools, tool), 0o755)
+    path = os.environ["PATH"]
+    os.environ["PATH"] = tools + os.pathsep + path
+    try:
+        release.configure("", "", "", "-UQUARVEL_OSSLSIGNCODE", "-UQUARVEL_OPENSSL")
+        release.signed_build(release.certificates + "/signer.p12",
+                             password_file=os.path.join(release.certificates, "password"))
+        release.signed_build(release.certificates + "/signer.p12", password=PASSWORD + "\n")
+    finally:
+        os.environ["PATH"] = path
+        release.configure("", "", "", "-UQUARVEL_OSSLSIGNCODE", "-UQUARVEL_OPENSSL")
+    check_signed(release, ca)
+    with open(calls, "rb") as recorded:
+        runs = [line.split(b"\0")[:-1] for line in recorded.read().split(b"\0\n") if line]
+    used = {os.path.basename(run[0]) for run in runs}
+    if used != {b"openssl", b"osslsigncode"}:
+        raise Failed(f"the stand-ins on the PATH ran as {sorted(used)}, not both")
+    secret = PASSWORD.encode()
+    for run in runs:
+        if any(secret in argument for argument in run):
+            raise Failed(f"the password is on a command line: {run}")
+
+
 def password_from_environment(release, ca, work):
     """The environment's password, with a line end at its end as `$(cat file)` would not leave
     one but an editor's export might."""
@@ -276,7 +312,8 @@ def main():
         with open(os.path.join(certificates, "password"), "w") as out:
             out.write(PASSWORD + "\n")
         release = Release(args, certificates)
-        cases = [signs_and_verifies, password_from_environment, chain_in_pkcs12, legacy_pkcs12,
+        cases = [signs_and_verifies, password_off_command_lines, password_from_environment,
+                 chain_in_pkcs12, legacy_pkcs12,
                  wrong_password, no_password, not_for_code_signing, expired,
                  timestamp_url_reaches_osslsigncode, missing_certificate, missing_osslsigncode,
                  password_in_the_cache, unsigned_without_certificate]

@@ -106,7 +106,8 @@ def page_fails(args, work, chromium_flags, log=None):
     with x_server() as display:
         env = dict(base_env(work), DISPLAY=display, QTWEBENGINE_CHROMIUM_FLAGS=chromium_flags)
         with open(out_path, "wb") as out:
-            program = subprocess.Popen([args.quarvel], env=env, stdout=out, stderr=subprocess.STDOUT)
+            program = subprocess.Popen([args.quarvel], env=env, stdout=out,
+                                       stderr=subprocess.STDOUT)
         try:
             def shown(size):
                 if program.poll() is not None:
