@@ -117,15 +117,39 @@ Json bytes(const PropertyValue& v, std::uint64_t unitBytes) {
     return *n * unitBytes;
 }
 
+Json flag(std::optional<bool> known) {
+    return known ? Json(*known) : Json(nullptr);
+}
+
+// Whether a module is registered (buffered) or unbuffered, from the two bits of its type detail
+// that say so: nothing where neither or both are set.
+std::optional<bool> registered(const PropertyValue& typeDetail) {
+    constexpr std::uint64_t kRegistered = 1u << 13, kUnbuffered = 1u << 14;
+    Whole bits = wholeOf(typeDetail);
+    if (!bits || ((*bits & kRegistered) != 0) == ((*bits & kUnbuffered) != 0)) return std::nullopt;
+    return (*bits & kRegistered) != 0;
+}
+
+// A module's rank, the low four bits of its attributes; null for 0, unknown.
+Json rank(const PropertyValue& attributes) {
+    constexpr std::uint64_t kRankBits = 0x0F;
+    Whole bits = wholeOf(attributes);
+    return whole(bits && (*bits & kRankBits) != 0 ? Whole(*bits & kRankBits) : std::nullopt);
+}
+
 Json module(const ModuleFacts& m) {
     return {{"slot", text(m.deviceLocator)},
             {"bank", text(m.bankLabel)},
             {"sizeBytes", bytes(m.capacity, 1)},
             {"type", knownName(memoryTypeName(m.smbiosMemoryType, m.memoryType))},
             {"typeCode", number(m.memoryType)},
+            {"registered", flag(registered(m.typeDetail))},
             {"formFactor", knownName(formFactorName(m.formFactor))},
+            {"soldered", flag(solderedForm(m.smbiosFormFactor, m.formFactor))},
+            {"rank", rank(m.attributes)},
             {"speedMTps", knownCount(m.speed)},
             {"configuredSpeedMTps", knownCount(m.configuredClockSpeed)},
+            {"configuredVoltageMillivolts", knownCount(m.configuredVoltage)},
             {"dataWidthBits", number(m.dataWidth)},
             {"totalWidthBits", number(m.totalWidth)},
             {"manufacturer", text(m.manufacturer)},
@@ -149,7 +173,9 @@ Json modulesTotal(const Json& modules) {
 Json processor(const ProcessorFacts& p) {
     return {{"name", text(p.name)},
             {"manufacturer", text(p.manufacturer)},
+            {"socket", text(p.socketDesignation)},
             {"speedMHz", number(p.currentClockSpeed)},
+            {"maxSpeedMHz", knownCount(p.maxClockSpeed)},
             {"fsbMHz", number(p.extClock)},
             {"coreCount", knownCount(p.numberOfCores)},
             {"threadCount", knownCount(p.numberOfLogicalProcessors)}};

@@ -29,12 +29,38 @@ constexpr std::array kMemoryTypes{
     MemoryType{0x24, "HBM3", 0},
 };
 
-// The names of Win32_PhysicalMemory "FormFactor" codes, from 0 up.
-constexpr std::array<std::string_view, 24> kFormFactors{
-    "Unknown", "Other", "SIP",  "DIP",  "ZIP",    "SOJ",   "Proprietary", "SIMM",
-    "DIMM",    "TSOP",  "PGA",  "RIMM", "SODIMM", "SRIMM", "SMD",         "SSMP",
-    "QFP",     "TQFP",  "SOIC", "LCC",  "PLCC",   "BGA",   "FPBGA",       "LGA",
+struct FormFactor {
+    std::string_view name;
+    std::optional<bool> soldered;  // nothing where the form does not tell
 };
+constexpr std::optional<bool> kSocketed = false, kSoldered = true, kNotTold = std::nullopt;
+
+// Win32_PhysicalMemory "FormFactor" codes, from 0 up: their names, and whether memory of that form
+// is soldered to the board (the surface-mounted packages) or sits in a socket (the modules).
+constexpr std::array<FormFactor, 24> kFormFactors{{
+    {"Unknown", kNotTold}, {"Other", kNotTold},  {"SIP", kSocketed},        {"DIP", kNotTold},
+    {"ZIP", kNotTold},     {"SOJ", kSoldered},   {"Proprietary", kNotTold}, {"SIMM", kSocketed},
+    {"DIMM", kSocketed},   {"TSOP", kSoldered},  {"PGA", kNotTold},         {"RIMM", kSocketed},
+    {"SODIMM", kSocketed}, {"SRIMM", kSocketed}, {"SMD", kSoldered},        {"SSMP", kNotTold},
+    {"QFP", kSoldered},    {"TQFP", kSoldered},  {"SOIC", kSoldered},       {"LCC", kNotTold},
+    {"PLCC", kNotTold},    {"BGA", kSoldered},   {"FPBGA", kSoldered},      {"LGA", kNotTold},
+}};
+
+// The same for SMBIOS memory device form factor codes, from 0 up: 0x05 Chip, 0x0B Row of chips and
+// 0x10 Die are on the board; 0x0F FB-DIMM and 0x11 CAMM are modules.
+constexpr std::array<std::optional<bool>, 0x12> kSmbiosFormSoldered{
+    kNotTold,  kNotTold,  kNotTold,  kSocketed, kSocketed, kSoldered,
+    kNotTold,  kNotTold,  kNotTold,  kSocketed, kSoldered, kSoldered,
+    kSocketed, kSocketed, kSocketed, kSocketed, kSoldered, kSocketed,
+};
+
+// The entry of a table a code indexes; nothing for a code that is not a whole number in its range.
+template <typename Table>
+const typename Table::value_type* entryOf(const Table& table, const PropertyValue& code) {
+    const std::int32_t* n = code.integer();
+    if (!n || *n < 0 || static_cast<std::size_t>(*n) >= table.size()) return nullptr;
+    return &table[static_cast<std::size_t>(*n)];
+}
 
 // The names of the error correction codes, from 0 up.
 constexpr std::array<std::string_view, 8> kErrorCorrections{
@@ -71,9 +97,19 @@ std::optional<std::string_view> memoryTypeName(const PropertyValue& smbiosCode,
 }
 
 std::optional<std::string_view> formFactorName(const PropertyValue& code) {
-    const std::int32_t* n = code.integer();
-    if (!n || *n <= 0 || static_cast<std::size_t>(*n) >= kFormFactors.size()) return std::nullopt;
-    return kFormFactors[static_cast<std::size_t>(*n)];
+    const FormFactor* form = entryOf(kFormFactors, code);
+    if (!form || form == &kFormFactors[0]) return std::nullopt;
+    return form->name;
+}
+
+std::optional<bool> solderedForm(const PropertyValue& smbiosCode,
+                                 const PropertyValue& windowsCode) {
+    if (smbiosCode.integer()) {
+        const std::optional<bool>* soldered = entryOf(kSmbiosFormSoldered, smbiosCode);
+        return soldered ? *soldered : kNotTold;
+    }
+    const FormFactor* form = entryOf(kFormFactors, windowsCode);
+    return form ? form->soldered : kNotTold;
 }
 
 std::optional<std::string_view> errorCorrectionName(const PropertyValue& code) {

@@ -31,6 +31,17 @@ std::optional<std::string_view> memoryTypeName(const PropertyValue& smbiosCode,
 // 0 (unknown) or a code beyond the known ones.
 std::optional<std::string_view> formFactorName(const PropertyValue& code);
 
+// Whether a module is soldered to the board, from its form factor: the firmware's own code (SMBIOS
+// numbers "Chip" and "Row of chips", which Windows has no code for) where the source gives it, else
+// Windows' "FormFactor" code. True for chips, false for a module that sits in a socket (DIMM,
+// SODIMM, ...), nothing where the form does not tell (unknown, other, a proprietary card, chips
+// that may sit in sockets).
+std::optional<bool> solderedForm(const PropertyValue& smbiosCode, const PropertyValue& windowsCode);
+
+// The property under which the Linux source gives the firmware's form factor code; Windows' service
+// has none of that name, and reads it as null.
+inline constexpr std::string_view kSmbiosFormFactorProperty = "Quarvel_SMBIOSFormFactor";
+
 // The name of a memory array's error correction, as SMBIOS and Win32_PhysicalMemoryArray
 // "MemoryErrorCorrection" number it: "None", "Parity", "Single-bit ECC", ... Nothing for 2
 // (unknown), 0 or a code beyond the known ones.

@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "inventory/control_characters.h"
+#include "inventory/memory_types.h"
 
 namespace quarvel {
 namespace {
@@ -118,7 +119,11 @@ void readMemoryModule(const ManagementObject& object, ScanState& state) {
                       readProperty(object, "PartNumber"),
                       readProperty(object, "ConfiguredClockSpeed"),
                       readProperty(object, "DataWidth"),
-                      readProperty(object, "TotalWidth")};
+                      readProperty(object, "TotalWidth"),
+                      readProperty(object, "TypeDetail"),
+                      readProperty(object, "Attributes"),
+                      readProperty(object, "ConfiguredVoltage"),
+                      readProperty(object, kSmbiosFormFactorProperty)};
     std::string size = valueText(divide(facts.capacity, kBytesPerMegabyte));
     std::string type = valueText(facts.memoryType);
     std::string speed = valueText(facts.speed);
@@ -135,9 +140,10 @@ void readMemoryModule(const ManagementObject& object, ScanState& state) {
 // Keeps each processor's facts, as its steps copied them, with its core and thread counts.
 void keepProcessor(const ManagementObject& object, ScanState& state) {
     const SysInventory& r = state.record;
-    state.record.processorFacts.push_back({r.cpuName, r.cpuManufacturer, r.cpuClock, r.cpuExtClock,
-                                           readProperty(object, "NumberOfCores"),
-                                           readProperty(object, "NumberOfLogicalProcessors")});
+    state.record.processorFacts.push_back(
+        {r.cpuName, r.cpuManufacturer, r.cpuClock, r.cpuExtClock,
+         readProperty(object, "NumberOfCores"), readProperty(object, "NumberOfLogicalProcessors"),
+         readProperty(object, "MaxClockSpeed"), readProperty(object, "SocketDesignation")});
 }
 
 using ObjectReader = void (*)(const ManagementObject&, ScanState&);

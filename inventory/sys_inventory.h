@@ -20,8 +20,14 @@ struct ModuleFacts {
     PropertyValue manufacturer;
     PropertyValue partNumber;
     PropertyValue configuredClockSpeed;
-    PropertyValue dataWidth;   // bits
-    PropertyValue totalWidth;  // bits, with those of error correction
+    PropertyValue dataWidth;          // bits
+    PropertyValue totalWidth;         // bits, with those of error correction
+    PropertyValue typeDetail;         // the firmware's bits: registered, unbuffered, ...
+    PropertyValue attributes;         // the firmware's: the rank in its low four bits
+    PropertyValue configuredVoltage;  // millivolts
+    // The firmware's own form factor code, where the source has it (the Linux source: Windows
+    // gives no code of its own for memory soldered to the board).
+    PropertyValue smbiosFormFactor;
 };
 
 // One processor's facts as the management service gave them.
@@ -32,6 +38,8 @@ struct ProcessorFacts {
     PropertyValue extClock;           // MHz
     PropertyValue numberOfCores;
     PropertyValue numberOfLogicalProcessors;
+    PropertyValue maxClockSpeed;  // MHz
+    PropertyValue socketDesignation;
 };
 
 // The identity facts the placeholder rule may replace, as they were read.

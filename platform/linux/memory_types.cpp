@@ -27,6 +27,37 @@ constexpr std::array kFormFactors{
     FormFactor{0x0F, "FB-DIMM", 0},      FormFactor{0x10, "Die", 0},
 };
 
+// The names of the SMBIOS type detail bits, from bit 1 up, as systemd spells them.
+constexpr std::array<std::string_view, 15> kTypeDetails{
+    "Other",
+    "Unknown",
+    "Fast-paged",
+    "Static Column",
+    "Pseudo-static",
+    "RAMBUS",
+    "Synchronous",
+    "CMOS",
+    "EDO",
+    "Window DRAM",
+    "Cache DRAM",
+    "Non-Volatile",
+    "Registered (Buffered)",
+    "Unbuffered (Unregistered)",
+    "LRDIMM",
+};
+
+// Whether a name stands whole among names joined by spaces.
+bool holdsName(std::string_view names, std::string_view name) {
+    for (std::size_t at = names.find(name); at != std::string_view::npos;
+         at = names.find(name, at + 1)) {
+        const std::size_t end = at + name.size();
+        if ((at == 0 || names[at - 1] == ' ') && (end == names.size() || names[end] == ' ')) {
+            return true;
+        }
+    }
+    return false;
+}
+
 template <typename Matches>
 const FormFactor* findFormFactor(Matches matches) {
     auto found = std::find_if(kFormFactors.begin(), kFormFactors.end(), matches);
@@ -50,6 +81,20 @@ std::optional<std::int32_t> windowsFormFactorNamed(std::string_view name) {
     const FormFactor* f = findFormFactor([&](const FormFactor& each) { return each.name == name; });
     if (!f) return std::nullopt;
     return f->windows;
+}
+
+std::optional<std::int32_t> smbiosFormFactorNamed(std::string_view name) {
+    const FormFactor* f = findFormFactor([&](const FormFactor& each) { return each.name == name; });
+    if (!f) return std::nullopt;
+    return f->smbios;
+}
+
+std::int32_t typeDetailNamed(std::string_view names) {
+    std::int32_t bits = 0;
+    for (std::size_t i = 0; i < kTypeDetails.size(); ++i) {
+        if (holdsName(names, kTypeDetails[i])) bits |= 1 << (i + 1);
+    }
+    return bits;
 }
 
 }  // namespace quarvel::linux_os

@@ -17,4 +17,12 @@ std::int32_t windowsFormFactor(std::uint8_t smbiosFormFactor);
 // a name they do not give.
 std::optional<std::int32_t> windowsFormFactorNamed(std::string_view name);
 
+// The SMBIOS code of a form factor as firmware decoders spell it; nothing for a name they do not
+// give.
+std::optional<std::int32_t> smbiosFormFactorNamed(std::string_view name);
+
+// The SMBIOS type detail bits of the names systemd joins with spaces ("Synchronous Unbuffered
+// (Unregistered)"); a name it does not give adds nothing.
+std::int32_t typeDetailNamed(std::string_view names);
+
 }  // namespace quarvel::linux_os

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "inventory/memory_types.h"
 #include "inventory/scan.h"
 #include "platform/linux/firmware_text.h"
 #include "platform/linux/memory_types.h"
@@ -252,7 +253,11 @@ const std::vector<ClassRule>& classRules() {
           {"PartNumber", 0x1A, text},
           {"ConfiguredClockSpeed", 0x20, configuredSpeed},
           {"DataWidth", 0x0A, width},
-          {"TotalWidth", 0x08, width}}},
+          {"TotalWidth", 0x08, width},
+          {"TypeDetail", 0x13, count},
+          {"Attributes", 0x1B, code},
+          {"ConfiguredVoltage", 0x26, count},
+          {kSmbiosFormFactorProperty, 0x0E, code}}},
         {C::Processor,
          4,
          false,
@@ -262,7 +267,9 @@ const std::vector<ClassRule>& classRules() {
           {"CurrentClockSpeed", 0x16, megahertz},
           {"ExtClock", 0x12, megahertz},
           {"NumberOfCores", 0x23, coreCount},
-          {"NumberOfLogicalProcessors", 0x25, threadCount}}},
+          {"NumberOfLogicalProcessors", 0x25, threadCount},
+          {"MaxClockSpeed", 0x14, megahertz},
+          {"SocketDesignation", 0x04, text}}},
         {C::Bios, 0, true, any, {{"Manufacturer", 0x04, text}, {"SMBIOSBIOSVersion", 0x05, text}}},
         {C::ComputerSystemProduct,
          1,

@@ -99,6 +99,35 @@ void addArray(const Attributes& array, const std::map<std::uint64_t, Attributes>
                errorCorrection ? PropertyValue(*errorCorrection) : PropertyValue::null());
 }
 
+// A module's rank; null beyond the four bits the firmware has for it.
+PropertyValue rankOf(const Attributes& module) {
+    constexpr std::uint64_t kRankBound = 0x0F;
+    auto rank = numberOf(module, "RANK");
+    return rank && *rank <= kRankBound ? unsignedNumber(*rank) : PropertyValue::null();
+}
+
+// A voltage in millivolts, from the volts systemd writes. It writes whole tenths of a volt with one
+// significant digit (1.2 V as "1", 1.5 V as "2"), so only a value with its decimals is read; null
+// for the others, and beyond what the firmware can state (a 16-bit count of millivolts).
+PropertyValue millivoltsOf(const Attributes& module, std::string_view name) {
+    constexpr std::uint64_t kMillivoltBound = 0xFFFF;
+    auto found = module.find(name);
+    if (found == module.end()) return PropertyValue::null();
+    const std::string_view volts = found->second;
+    const std::size_t point = volts.find('.');
+    if (point == std::string_view::npos || point == 0 || point + 1 == volts.size() ||
+        volts.size() - point - 1 > 3) {
+        return PropertyValue::null();
+    }
+    auto whole = wholeNumber(volts.substr(0, point));
+    auto decimals = wholeNumber(volts.substr(point + 1));
+    if (!whole || !decimals || *whole > kMillivoltBound / 1000) return PropertyValue::null();
+    std::uint64_t millivolts = *decimals;
+    for (std::size_t digits = volts.size() - point - 1; digits < 3; ++digits) millivolts *= 10;
+    millivolts += *whole * 1000;
+    return millivolts <= kMillivoltBound ? unsignedNumber(millivolts) : PropertyValue::null();
+}
+
 PropertyValue widthOf(const Attributes& module, std::string_view name) {
     auto bits = numberOf(module, name);
     return bits ? unsignedNumber(*bits) : PropertyValue::null();
@@ -125,9 +154,12 @@ void addModule(const Attributes& module, MachineFacts& facts) {
         if (known) smbiosType = known->smbiosCode;
     }
     PropertyValue formFactor = PropertyValue::null();
+    PropertyValue smbiosFormFactor = PropertyValue::null();
     if (auto name = module.find("FORM_FACTOR"); name != module.end()) {
         formFactor = windowsFormFactorNamed(name->second).value_or(0);
+        if (auto code = smbiosFormFactorNamed(name->second)) smbiosFormFactor = *code;
     }
+    auto typeDetail = module.find("TYPE_DETAIL");
 
     FactObject& object = facts.objects(ManagementClass::PhysicalMemory).emplace_back();
     object.set("Capacity", byteCount(*size));
@@ -142,6 +174,11 @@ void addModule(const Attributes& module, MachineFacts& facts) {
     object.set("ConfiguredClockSpeed", speedOf(module, "CONFIGURED_SPEED_MTS"));
     object.set("DataWidth", widthOf(module, "DATA_WIDTH"));
     object.set("TotalWidth", widthOf(module, "TOTAL_WIDTH"));
+    object.set("TypeDetail", typeDetail == module.end() ? PropertyValue::null()
+                                                        : typeDetailNamed(typeDetail->second));
+    object.set("Attributes", rankOf(module));
+    object.set("ConfiguredVoltage", millivoltsOf(module, "CONFIGURED_VOLTAGE"));
+    object.set(kSmbiosFormFactorProperty, smbiosFormFactor);
 }
 
 // The attributes of a device entry, made at its first key; none once the record has given

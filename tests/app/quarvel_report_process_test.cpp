@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -122,15 +123,36 @@ nlohmann::json moduleAsDmidecodeTellsIt(const testing::DecodedStructure& device,
     for (const char* none : {"Unknown", "Chip", "Row Of Chips", "FB-DIMM", "Die"}) {
         if (form == none) formFactor = nullptr;
     }
+    // "Synchronous Registered (Buffered)", "Synchronous Unbuffered (Unregistered)"; one of the two.
+    const std::string detail = said("Type Detail");
+    const bool buffered = detail.find("Registered (Buffered)") != std::string::npos;
+    const bool unbuffered = detail.find("Unbuffered (Unregistered)") != std::string::npos;
+    nlohmann::json registered;
+    if (buffered != unbuffered) registered = buffered;
+    nlohmann::json soldered;
+    if (form == "Chip" || form == "Row Of Chips" || form == "TSOP") soldered = true;
+    for (const char* socketed : {"SIMM", "SIP", "DIMM", "RIMM", "SODIMM", "SRIMM", "FB-DIMM"}) {
+        if (form == socketed) soldered = false;
+    }
+    // "1.2 V" in millivolts; dmidecode leaves the line out where the structure is too short.
+    nlohmann::json voltage;
+    if (const std::string volts = said("Configured Voltage");
+        !volts.empty() && volts != "Unknown") {
+        voltage = std::llround(std::stod(volts) * 1000);
+    }
     nlohmann::json module = {
         {"slot", trimmed("Locator")},
         {"bank", trimmed("Bank Locator")},
         {"sizeBytes", nullptr},
         {"type", said("Type") == "Unknown" ? nlohmann::json() : nlohmann::json(said("Type"))},
         {"typeCode", nullptr},
+        {"registered", registered},
         {"formFactor", formFactor},
+        {"soldered", soldered},
+        {"rank", speed("Rank")},
         {"speedMTps", speed("Speed")},
         {"configuredSpeedMTps", speed("Configured Memory Speed")},
+        {"configuredVoltageMillivolts", voltage},
         {"dataWidthBits", speed("Data Width")},
         {"totalWidthBits", speed("Total Width")},
         {"manufacturer", trimmed("Manufacturer")},
@@ -215,10 +237,40 @@ TEST_P(ReportOfDump, JsonNamesTheModulesDmidecodeFinds) {
                                                          {"populatedButDisabled", disabled}}));
     EXPECT_EQ(facts["processors"].size(), populated - disabled);
 
+    // Each processor's socket and maximum speed, as dmidecode tells them ("Max Speed: 4000 MHz").
+    nlohmann::json processors = nlohmann::json::array();
+    for (const auto& s : account) {
+        auto said = [&](const char* key) {
+            auto found = s.fields.find(key);
+            return found == s.fields.end() ? std::string() : found->second;
+        };
+        if (s.type != 4 || said("Type") != "Central Processor" ||
+            !said("Status").starts_with("Populated") ||
+            said("Status").find("Disabled") != std::string::npos) {
+            continue;
+        }
+        const std::string max = said("Max Speed");
+        processors.push_back(
+            {{"socket", said("Socket Designation")},
+             {"maxSpeedMHz", max.empty() || max == "Unknown" ? nlohmann::json()
+                                                             : nlohmann::json(std::stoull(max))}});
+    }
+    nlohmann::json told = nlohmann::json::array();
+    for (const auto& p : facts["processors"]) {
+        told.push_back({{"socket", p["socket"]}, {"maxSpeedMHz", p["maxSpeedMHz"]}});
+    }
+    EXPECT_EQ(told, processors);
+
     CapturedRoot udev;
     udev.write("run/udev/data/+dmi:id", testing::udevRecordOf(dump));
     udev.write("proc/cpuinfo", testing::cpuinfoOf(account));
     const nlohmann::json fromUdev = jsonOfTree(udev, kFromUdev + "cannot be read\n");
+    // systemd writes a voltage of whole tenths of a volt with one digit ("1" for 1.2 V): unread.
+    for (auto& module : modules) {
+        const nlohmann::json& millivolts = module["configuredVoltageMillivolts"];
+        if (millivolts.is_number() && millivolts.get<int>() % 100 == 0)
+            module["configuredVoltageMillivolts"] = nullptr;
+    }
     EXPECT_EQ(fromUdev["memory"]["modules"], modules);
     EXPECT_EQ(fromUdev["memory"]["sockets"], sockets);
 }
@@ -232,18 +284,22 @@ ScriptedManagementSource lenovoOnWindows(bool windows10) {
                                         {"TotalPhysicalMemory", "24363761664"}});
     struct Module {
         const char *size, *slot, *bank, *maker, *part;
+        int rank;
     };
     for (const Module& m :
-         {Module{"8589934592", "ChannelA-DIMM0", "BANK 0", "SK Hynix", "HMAA51S6AMR6N-UH    "},
-          Module{"17179869184", "ChannelB-DIMM0", "BANK 2", "Samsung", "M471A2K43CB1-CRC    "}}) {
+         {Module{"8589934592", "ChannelA-DIMM0", "BANK 0", "SK Hynix", "HMAA51S6AMR6N-UH    ", 1},
+          Module{"17179869184", "ChannelB-DIMM0", "BANK 2", "Samsung", "M471A2K43CB1-CRC    ",
+                 2}}) {
         ScriptedManagementSource::Properties module{
             {"Capacity", m.size},      {"MemoryType", 0},      {"Speed", 2400},
             {"DeviceLocator", m.slot}, {"FormFactor", 12},     {"BankLabel", m.bank},
             {"Manufacturer", m.maker}, {"PartNumber", m.part}, {"DataWidth", 64},
-            {"TotalWidth", 64}};
+            {"TotalWidth", 64},        {"TypeDetail", 16512}};
         if (windows10) {
             module.emplace_back("SMBIOSMemoryType", 26);
             module.emplace_back("ConfiguredClockSpeed", 2400);
+            module.emplace_back("Attributes", m.rank);
+            module.emplace_back("ConfiguredVoltage", 1200);
         }
         source.add("Win32_PhysicalMemory", module);
     }
@@ -251,7 +307,9 @@ ScriptedManagementSource lenovoOnWindows(bool windows10) {
                {{"MaxCapacity", 33554432}, {"MemoryDevices", 2}, {"MemoryErrorCorrection", 3}});
     source.add("Win32_Processor", {{"Name", "Intel(R) Core(TM) i7-8650U CPU @ 1.90GHz"},
                                    {"NumberOfCores", 4},
-                                   {"NumberOfLogicalProcessors", 8}});
+                                   {"NumberOfLogicalProcessors", 8},
+                                   {"MaxClockSpeed", 2112},
+                                   {"SocketDesignation", "U3E1"}});
     source.add("Win32_ComputerSystemProduct",
                {{"IdentifyingNumber", "PC131TBF"}, {"Version", "ThinkPad T480s"}});
     return source;
@@ -299,6 +357,13 @@ TEST(QuarvelReportJson, EachNewFactFromEachSource) {
         {"/memory/modules/1/dataWidthBits", 64, 64, 64, 64},
         {"/memory/modules/1/totalWidthBits", 64, 64, 64, 64},
         {"/memory/errorCorrection", "None", "None", "None", "None"},
+        {"/memory/modules/1/registered", false, false, false, false},
+        {"/memory/modules/1/soldered", false, false, false, false},
+        {"/memory/modules/0/rank", 1, 1, 1, none},
+        {"/memory/modules/1/rank", 2, 2, 2, none},
+        {"/memory/modules/1/configuredVoltageMillivolts", 1200, none, 1200, none},
+        {"/processor/socket", "U3E1", none, "U3E1", "U3E1"},
+        {"/processor/maxSpeedMHz", 2100, none, 2112, 2112},
         {"/memory/sockets/1/slot", "ChannelB-DIMM0", "ChannelB-DIMM0", none, none},
         {"/memory/sockets/1/installed", true, true, none, none},
         {"/processor/coreCount", 4, none, 4, 4},

@@ -45,7 +45,9 @@ TEST(ReportJson, TheTypicalMachine) {
     const std::string address = summarizeInventory(source, "shop.test").lookupUrl;
     const json processor = {{"name", "Acme Processor 800"},
                             {"manufacturer", "GenuineAcme"},
+                            {"socket", nullptr},
                             {"speedMHz", 800},
+                            {"maxSpeedMHz", nullptr},
                             {"fsbMHz", 200},
                             {"coreCount", nullptr},
                             {"threadCount", nullptr}};
@@ -55,9 +57,13 @@ TEST(ReportJson, TheTypicalMachine) {
                     {"sizeBytes", 536870912},
                     {"type", "DDR2"},
                     {"typeCode", 21},
+                    {"registered", nullptr},
                     {"formFactor", "DIMM"},
+                    {"soldered", false},
+                    {"rank", nullptr},
                     {"speedMTps", 667},
                     {"configuredSpeedMTps", 533},
+                    {"configuredVoltageMillivolts", nullptr},
                     {"dataWidthBits", nullptr},
                     {"totalWidthBits", nullptr},
                     {"manufacturer", "Acme Memory"},
@@ -261,6 +267,79 @@ TEST(ReportJson, ModuleTypeAndFormFactorByName) {
     }
 }
 
+// What a memory shop asks first of a module: registered or unbuffered (the two do not mix),
+// soldered or in a socket, its rank and its voltage. Each from the firmware's bits as Windows and
+// the Linux source give them; whatever does not tell is null.
+TEST(ReportJson, RegisteredSolderedRankAndVoltage) {
+    const PropertyValue none = PropertyValue::null();
+    const std::vector<std::pair<PropertyValue, json>> typeDetails{
+        {0x2000, true},          {0x2080, true},    {0x4080, false},
+        {0x4000, false},         {0x6080, nullptr}, {0x0080, nullptr},
+        {0x0004, nullptr},       {0x8000, nullptr}, {0, nullptr},
+        {none, nullptr},         {-1, nullptr},     {"16512", false},
+        {"Registered", nullptr}, {8192.5, nullptr},
+    };
+    for (const auto& [bits, registered] : typeDetails) {
+        EXPECT_EQ(moduleOf({{"TypeDetail", bits}})["registered"], registered) << valueText(bits);
+    }
+
+    // The firmware's code where the Linux source gives it (Windows has none for chips), else
+    // Windows' code.
+    struct Form {
+        PropertyValue smbios, windows;
+        json soldered;
+    };
+    const std::vector<Form> forms{
+        {0x0B, 0, true},    {0x05, 0, true},     {0x10, 0, true},       {0x0A, 9, true},
+        {0x09, 8, false},   {0x0D, 12, false},   {0x0F, 0, false},      {0x03, 7, false},
+        {0x02, 0, nullptr}, {0x01, 1, nullptr},  {0x08, 6, nullptr},    {0x12, 0, nullptr},
+        {0xFF, 0, nullptr}, {-1, 0, nullptr},    {none, 8, false},      {none, 12, false},
+        {none, 21, true},   {none, 9, true},     {none, 0, nullptr},    {none, 1, nullptr},
+        {none, 6, nullptr}, {none, 24, nullptr}, {none, none, nullptr}, {"11", 8, false},
+    };
+    for (const Form& f : forms) {
+        EXPECT_EQ(moduleOf({{"Quarvel_SMBIOSFormFactor", f.smbios},
+                            {"FormFactor", f.windows}})["soldered"],
+                  f.soldered)
+            << valueText(f.smbios) << "/" << valueText(f.windows);
+    }
+
+    const std::vector<std::pair<PropertyValue, json>> attributes{
+        {1, 1},       {2, 2},          {4, 4},          {0x12, 2},     {0x0F, 15},
+        {0, nullptr}, {0x10, nullptr}, {none, nullptr}, {-2, nullptr}, {"2", 2},
+    };
+    for (const auto& [bits, rank] : attributes) {
+        EXPECT_EQ(moduleOf({{"Attributes", bits}})["rank"], rank) << valueText(bits);
+    }
+
+    EXPECT_EQ(moduleOf({{"ConfiguredVoltage", 1200}})["configuredVoltageMillivolts"], 1200);
+    EXPECT_EQ(moduleOf({{"ConfiguredVoltage", 1350}})["configuredVoltageMillivolts"], 1350);
+    for (const PropertyValue& unknown : {PropertyValue(0), none, PropertyValue("1.2 V")}) {
+        EXPECT_EQ(moduleOf({{"ConfiguredVoltage", unknown}})["configuredVoltageMillivolts"],
+                  nullptr)
+            << valueText(unknown);
+    }
+}
+
+// A processor's socket reads as every text does; its maximum speed of 0 is not known.
+TEST(ReportJson, ProcessorSocketAndMaximumSpeed) {
+    auto processorOf = [](const Properties& properties) {
+        ScriptedManagementSource source;
+        source.add("Win32_Processor", properties);
+        return jsonOf(source)["processor"];
+    };
+    json p = processorOf({{"SocketDesignation", "  LGA1151 "}, {"MaxClockSpeed", 4700}});
+    EXPECT_EQ(p["socket"], "LGA1151");
+    EXPECT_EQ(p["maxSpeedMHz"], 4700);
+    for (const char* nothing : {"", "   ", "Not Specified", "To be filled by O.E.M."}) {
+        EXPECT_EQ(processorOf({{"SocketDesignation", nothing}})["socket"], nullptr) << nothing;
+    }
+    EXPECT_EQ(processorOf({{"SocketDesignation", "CPU\x1b[31m0"}})["socket"], "CPU [31m0");
+    EXPECT_EQ(processorOf({{"SocketDesignation", "CPU\n0"}})["socket"], "CPU 0");
+    EXPECT_EQ(processorOf({{"MaxClockSpeed", 0}})["maxSpeedMHz"], nullptr);
+    EXPECT_EQ(processorOf({{"MaxClockSpeed", "fast"}})["maxSpeedMHz"], nullptr);
+}
+
 // Modules that share a slot's label are told apart by their bank; texts lose their padding.
 TEST(ReportJson, ModuleTextsTrimmed) {
     json module = moduleOf({{"DeviceLocator", "DIMM 0 "},
@@ -381,20 +460,28 @@ TEST(ReportJson, TextsAsShownEverywhere) {
 TEST(ReportJson, EveryProcessor) {
     ScriptedManagementSource source;
     source
-        .add("Win32_Processor",
-             {{"Name", "CPU 1"}, {"CurrentClockSpeed", 1800}, {"NumberOfCores", 8}})
-        .add("Win32_Processor",
-             {{"Name", "CPU 2"}, {"ExtClock", 100}, {"NumberOfLogicalProcessors", 16}});
+        .add("Win32_Processor", {{"Name", "CPU 1"},
+                                 {"CurrentClockSpeed", 1800},
+                                 {"NumberOfCores", 8},
+                                 {"SocketDesignation", "CPU0"}})
+        .add("Win32_Processor", {{"Name", "CPU 2"},
+                                 {"ExtClock", 100},
+                                 {"NumberOfLogicalProcessors", 16},
+                                 {"MaxClockSpeed", 3600}});
     json facts = jsonOf(source);
     EXPECT_EQ(facts["processors"], json({{{"name", "CPU 1"},
                                           {"manufacturer", nullptr},
+                                          {"socket", "CPU0"},
                                           {"speedMHz", 1800},
+                                          {"maxSpeedMHz", nullptr},
                                           {"fsbMHz", nullptr},
                                           {"coreCount", 8},
                                           {"threadCount", nullptr}},
                                          {{"name", "CPU 2"},
                                           {"manufacturer", nullptr},
+                                          {"socket", nullptr},
                                           {"speedMHz", nullptr},
+                                          {"maxSpeedMHz", 3600},
                                           {"fsbMHz", 100},
                                           {"coreCount", nullptr},
                                           {"threadCount", 16}}}));

@@ -13,6 +13,9 @@ import sys
 import jsonschema
 
 
+# The forms of a module that sits in a socket: such a module is never soldered to the board.
+SOCKETED_FORMS = {"SIP", "SIMM", "DIMM", "RIMM", "SODIMM", "SRIMM"}
+
 # What a browser leaves as it is in an address; it percent-encodes every other character.
 ADDRESS_CHARACTERS = set(string.ascii_letters + string.digits + "-._~:/?#[]@!$&()*+,;=%")
 
@@ -51,6 +54,10 @@ def broken_ties(facts):
                 len(memory["sockets"]) != max(memory["slotCount"], installed):
             broken.append(f"memory/sockets: {len(memory['sockets'])},"
                           f" slotCount {memory['slotCount']}")
+    for i, module in enumerate(memory["modules"]):
+        if module["formFactor"] in SOCKETED_FORMS and module["soldered"] is not False:
+            broken.append(f"memory/modules/{i}/soldered: {module['soldered']} for a"
+                          f" {module['formFactor']}")
     if facts["lookupUrl"] != browser_address(facts["lookupAddress"]):
         broken.append("lookupUrl: not lookupAddress as a browser sends it")
     return broken

@@ -1,5 +1,6 @@
 #include "tests/platform/linux/dmidecode_account.h"
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -86,6 +87,55 @@ std::int32_t windowsFormFactor(const std::string& name) {
     return found == kCodes.end() ? 0 : found->second;
 }
 
+// The SMBIOS code of the form factor dmidecode names.
+PropertyValue smbiosFormFactor(const std::string& name) {
+    static const std::map<std::string, std::int32_t> kCodes{
+        {"Other", 0x01},  {"Unknown", 0x02}, {"SIMM", 0x03},         {"SIP", 0x04},
+        {"Chip", 0x05},   {"DIP", 0x06},     {"ZIP", 0x07},          {"Proprietary Card", 0x08},
+        {"DIMM", 0x09},   {"TSOP", 0x0A},    {"Row Of Chips", 0x0B}, {"RIMM", 0x0C},
+        {"SODIMM", 0x0D}, {"SRIMM", 0x0E},   {"FB-DIMM", 0x0F}};
+    auto found = kCodes.find(name);
+    return found == kCodes.end() ? PropertyValue::null() : PropertyValue(found->second);
+}
+
+// The type detail bits of the names dmidecode joins with spaces; "None" for no bit, and null where
+// the structure is too short to hold them.
+PropertyValue typeDetail(const DecodedStructure& s) {
+    static const std::vector<std::string> kBits{"Other",
+                                                "Unknown",
+                                                "Fast-paged",
+                                                "Static Column",
+                                                "Pseudo-static",
+                                                "RAMBus",
+                                                "Synchronous",
+                                                "CMOS",
+                                                "EDO",
+                                                "Window DRAM",
+                                                "Cache DRAM",
+                                                "Non-Volatile",
+                                                "Registered (Buffered)",
+                                                "Unbuffered (Unregistered)",
+                                                "LRDIMM"};
+    auto found = s.fields.find("Type Detail");
+    if (found == s.fields.end()) return PropertyValue::null();
+    std::int32_t bits = 0;
+    std::string names = " " + found->second + " ";
+    for (std::size_t i = 0; i < kBits.size(); ++i) {
+        if (names.find(" " + kBits[i] + " ") != std::string::npos) bits |= 1 << (i + 1);
+    }
+    return bits;
+}
+
+// A field the firmware states as a number where 0 means "Unknown": dmidecode's "Unknown" is 0, and
+// a line it leaves out (the structure is too short) null.
+PropertyValue numberOrUnknown(const DecodedStructure& s, const std::string& key,
+                              std::int32_t unit = 1) {
+    auto found = s.fields.find(key);
+    if (found == s.fields.end()) return PropertyValue::null();
+    if (found->second == "Unknown") return 0;
+    return static_cast<std::int32_t>(std::llround(std::stod(found->second) * unit));
+}
+
 // A string without its outer blanks, as systemd keeps it; null where nothing is left.
 PropertyValue trimmed(PropertyValue text) {
     const std::string* s = text.text();
@@ -108,7 +158,11 @@ Properties physicalMemory(const DecodedStructure& s, PropertyValue capacity) {
             {"PartNumber", text(s, "Part Number")},
             {"ConfiguredClockSpeed", integer(leadingNumber(field(s, "Configured Memory Speed")))},
             {"DataWidth", integer(leadingNumber(field(s, "Data Width")))},
-            {"TotalWidth", integer(leadingNumber(field(s, "Total Width")))}};
+            {"TotalWidth", integer(leadingNumber(field(s, "Total Width")))},
+            {"TypeDetail", typeDetail(s)},
+            {"Attributes", numberOrUnknown(s, "Rank")},
+            {"ConfiguredVoltage", numberOrUnknown(s, "Configured Voltage", 1000)},  // "1.2 V"
+            {"Quarvel_SMBIOSFormFactor", smbiosFormFactor(field(s, "Form Factor"))}};
 }
 
 // A memory socket, empty or not.
@@ -295,7 +349,9 @@ ExpectedObjects expectedFromTable(const std::vector<DecodedStructure>& account,
                 {"CurrentClockSpeed", integer(leadingNumber(field(s, "Current Speed")))},
                 {"ExtClock", integer(leadingNumber(field(s, "External Clock")))},
                 {"NumberOfCores", integer(leadingNumber(field(s, "Core Count")))},
-                {"NumberOfLogicalProcessors", integer(leadingNumber(field(s, "Thread Count")))}});
+                {"NumberOfLogicalProcessors", integer(leadingNumber(field(s, "Thread Count")))},
+                {"MaxClockSpeed", integer(leadingNumber(field(s, "Max Speed")))},
+                {"SocketDesignation", text(s, "Socket Designation")}});
     }
     if (const DecodedStructure* bios = firstOfType(account, 0)) {
         objects.emplace_back("Win32_BIOS",
@@ -364,7 +420,17 @@ ExpectedObjects expectedFromUdevRecord(const std::vector<DecodedStructure>& acco
         auto bytes = bytesOf(field(s, "Size"));
         if (s.type != 17 || !bytes || isNonVolatile(field(s, "Type"))) continue;
         Properties module = physicalMemory(s, std::to_string(*bytes));
-        for (auto& [name, value] : module) value = trimmed(std::move(value));
+        for (auto& [name, value] : module) {
+            value = trimmed(std::move(value));
+            // systemd leaves out a type detail, rank or voltage of 0, and writes a voltage of
+            // whole tenths of a volt as one digit ("1" for 1.2 V), which does not read.
+            const std::int32_t* n = value.integer();
+            const bool unsaid =
+                name == "TypeDetail" || name == "Attributes" || name == "ConfiguredVoltage";
+            if (unsaid && n && (*n == 0 || (name == "ConfiguredVoltage" && *n % 100 == 0))) {
+                value = PropertyValue::null();
+            }
+        }
         objects.emplace_back("Win32_PhysicalMemory", std::move(module));
     }
     objects.emplace_back("Win32_Processor", listedProcessor(account));

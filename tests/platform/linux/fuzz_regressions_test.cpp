@@ -43,11 +43,13 @@ TEST(FuzzRegressions, EachFindingGivesWhatItMust) {
          "PhysicalMemory: Manufacturer=SK Hynix; Capacity=8589934592; MemoryType=0; Speed=2400; "
          "DeviceLocator=ChannelA-DIMM0; SMBIOSMemoryType=26; FormFactor=12; BankLabel=BANK 0; "
          "PartNumber=HMAA51S6AMR6N-UH    ; ConfiguredClockSpeed=2400; DataWidth=64; "
-         "TotalWidth=64\n"
+         "TotalWidth=64; TypeDetail=16512; Attributes=1; ConfiguredVoltage=1200; "
+         "Quarvel_SMBIOSFormFactor=13\n"
          "PhysicalMemory: Manufacturer=Samsung; Capacity=17179869184; MemoryType=0; Speed=2400; "
          "DeviceLocator=ChannelB-DIMM0; SMBIOSMemoryType=26; FormFactor=12; BankLabel=BANK 2; "
          "PartNumber=M471A2K43CB1-CRC    ; ConfiguredClockSpeed=2400; DataWidth=64; "
-         "TotalWidth=64\n"
+         "TotalWidth=64; TypeDetail=16512; Attributes=2; ConfiguredVoltage=1200; "
+         "Quarvel_SMBIOSFormFactor=13\n"
          "MemorySocket: DeviceLocator=ChannelA-DIMM0; BankLabel=BANK 0; Installed=1\n"
          "MemorySocket: DeviceLocator=ChannelB-DIMM0; BankLabel=BANK 2; Installed=1\n"},
         // A 2.x entry point that announces fewer structures than its table holds: the table is

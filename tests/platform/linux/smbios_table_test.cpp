@@ -402,6 +402,68 @@ TEST(SmbiosFacts, FormFactorsAndConfiguredSpeeds) {
     }
 }
 
+// Type detail (registered or unbuffered), rank, configured voltage and the firmware's form factor,
+// each read only where the structure's length holds it: SMBIOS 2.1, 2.6 and 2.8 added them.
+TEST(SmbiosFacts, TypeDetailRankAndVoltageOnlyWithinTheStructure) {
+    const PropertyValue none = PropertyValue::null();
+    struct Case {
+        std::size_t length;
+        PropertyValue typeDetail, attributes, voltage;
+    };
+    const std::vector<Case> cases{
+        {0x5C, 0x2080, 0x12, 1200}, {0x28, 0x2080, 0x12, 1200}, {0x27, 0x2080, 0x12, none},
+        {0x1C, 0x2080, 0x12, none}, {0x1B, 0x2080, none, none}, {0x15, 0x2080, none, none},
+        {0x14, none, none, none},   {0x0F, none, none, none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        Structure device = memoryDevice(0x20, 0x10, 0x0400, 0, 0, 0, 0x5C);
+        device.fields.replace(0x13 - 4, 2, le(0x2080, 2));  // synchronous, registered
+        device.fields[0x1B - 4] = 0x12;                     // rank 2, a reserved bit
+        device.fields.replace(0x26 - 4, 2, le(1200, 2));
+        device.fields[0x0E - 4] = 0x0B;  // a row of chips
+        device.fields.resize(c.length - 4);
+        auto modules = objectsOf({device}, ManagementClass::PhysicalMemory);
+        ASSERT_EQ(modules.size(), 1u);
+        EXPECT_EQ(modules[0].read("TypeDetail"), c.typeDetail);
+        EXPECT_EQ(modules[0].read("Attributes"), c.attributes);
+        EXPECT_EQ(modules[0].read("ConfiguredVoltage"), c.voltage);
+        EXPECT_EQ(modules[0].read("Quarvel_SMBIOSFormFactor"), 0x0B);
+        EXPECT_EQ(modules[0].read("FormFactor"), 0) << "Windows has no code for chips";
+    }
+}
+
+// A processor's maximum speed (0 is not known) and its socket's label. Both lie before the status,
+// which a listed processor's structure holds.
+TEST(SmbiosFacts, ProcessorMaximumSpeedAndSocket) {
+    auto processor = [](std::uint16_t maxMhz, std::uint8_t socketString, std::size_t length) {
+        std::string fields(0x1A - 4, '\0');
+        fields[0x04 - 4] = static_cast<char>(socketString);
+        fields[0x05 - 4] = 3;
+        fields.replace(0x14 - 4, 2, le(maxMhz, 2));
+        fields[0x18 - 4] = 0x41;
+        fields.resize(length - 4);
+        return Structure{4, 1, fields, {"LGA1151"}};
+    };
+    const PropertyValue none = PropertyValue::null();
+    struct Case {
+        Structure processor;
+        PropertyValue maxSpeed, socket;
+    };
+    const std::vector<Case> cases{
+        {processor(4700, 1, 0x1A), 4700, "LGA1151"},
+        {processor(0, 1, 0x1A), none, "LGA1151"},
+        {processor(4700, 0, 0x1A), 4700, none},
+        {processor(4700, 2, 0x1A), 4700, none},  // past the strings
+    };
+    for (const Case& c : cases) {
+        auto cpus = objectsOf({c.processor}, ManagementClass::Processor);
+        ASSERT_EQ(cpus.size(), 1u);
+        EXPECT_EQ(cpus[0].read("MaxClockSpeed"), c.maxSpeed);
+        EXPECT_EQ(cpus[0].read("SocketDesignation"), c.socket);
+    }
+}
+
 // Windows lists the processors the system runs: not an empty socket, not one the firmware disabled
 // (VMware's tables hold 128 sockets, 126 of them "Populated, Disabled By BIOS").
 TEST(SmbiosFacts, OnlyEnabledCentralProcessors) {

@@ -110,6 +110,27 @@ TEST_F(WmiSource, SixtyFourBitAmountsArriveAsTextAndCodesAsNumbers) {
     EXPECT_TRUE(values[1].integer());
 }
 
+// The facts a memory shop asks first: each module's type detail, attributes (rank) and configured
+// voltage as numbers, each processor's maximum speed as a number and its socket as text; a Windows
+// or Wine that lacks one gives null, never a failure.
+TEST_F(WmiSource, ModuleDetailsAndProcessorSocketsArriveAsNumbersAndText) {
+    SysInventory record;
+    scanInventory(source, record);
+    ASSERT_FALSE(record.moduleFacts.empty());
+    for (const ModuleFacts& module : record.moduleFacts) {
+        for (const PropertyValue* v :
+             {&module.typeDetail, &module.attributes, &module.configuredVoltage}) {
+            EXPECT_TRUE(v->integer() || v->isNull()) << valueText(*v);
+        }
+        EXPECT_TRUE(module.smbiosFormFactor.isNull()) << "Windows has no such property";
+    }
+    ASSERT_FALSE(record.processorFacts.empty());
+    for (const ProcessorFacts& processor : record.processorFacts) {
+        EXPECT_TRUE(processor.maxClockSpeed.integer() || processor.maxClockSpeed.isNull());
+        EXPECT_TRUE(processor.socketDesignation.text() || processor.socketDesignation.isNull());
+    }
+}
+
 // The call and its code, then a description: the system's own, or where it has none (Wine) the
 // code's documented name.
 void expectFailure(const std::string& message, const std::string& callAndCode) {
