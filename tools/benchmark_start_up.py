@@ -6,7 +6,7 @@ and the peak memory (the program's own process, and with its WebEngine helper pr
 
 Usage: benchmark_start_up.py --quarvel BUILD/tests/e2e/quarvel_for_stand_in
                              --floor BUILD/tools/start_up_floor/start_up_floor [--runs 7]
-                             [--host HOST]
+                             [--host HOST] [--assistive-technology]
 
 The stand-in listens on a port the system hands out and is both programs' HTTP proxy (Chromium's
 --proxy-server), as in the end-to-end tests: HOST, the host the program was built for
@@ -129,6 +129,10 @@ def main():
     parser.add_argument("--host", default="retailer.test",
                         help="the retailer's host quarvel was built for")
     parser.add_argument("--runs", type=int, default=7)
+    parser.add_argument("--assistive-technology", action="store_true",
+                        help="run both programs on a desktop whose accessibility bus says an "
+                             "assistive technology is active (org.a11y.Status IsEnabled), with "
+                             "Qt WebEngine's accessibility allowed in the floor too")
     args = parser.parse_args()
 
     work = tempfile.mkdtemp(prefix="quarvel-bench-")
@@ -152,6 +156,19 @@ def main():
                XDG_RUNTIME_DIR=work, QTWEBENGINE_CHROMIUM_FLAGS=f"--proxy-server=http://{address}")
     if os.geteuid() == 0:
         env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
+    bus = None
+    if args.assistive_technology:
+        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"],
+                               env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                               text=True)
+        env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
+        env["QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"] = "1"
+        for call in (["org.a11y.Bus.GetAddress"],  # starts the accessibility bus
+                     ["org.freedesktop.DBus.Properties.Set", "org.a11y.Status", "IsEnabled",
+                      "<true>"]):
+            subprocess.run(["gdbus", "call", "--session", "--dest", "org.a11y.Bus",
+                            "--object-path", "/org/a11y/bus", "--method", *call], env=env,
+                           stdout=subprocess.DEVNULL, check=True)
     page = (f"http://{args.host}/mc/quarvel.asp?manufacturer=Acme&mdlname=X100"
             "&site=Brackenholme")
     try:
@@ -171,6 +188,8 @@ def main():
         return 1
     finally:
         stand_in.terminate()
+        if bus:
+            bus.terminate()  # the accessibility bus it started ends with it
         xvfb.terminate()
     return 0
 

@@ -31,10 +31,15 @@ p {{ font-size: 12px; }}
 <body><h1>{title}</h1>{body}</body></html>
 """
 
+# Links below the lookup's table, as the retailer's page has: a keyboard reaches them with Tab.
+LINKS = ('<p><a href="/support/UserPreChat.aspx?ref=CompatibleMemory">Ask about this memory</a>'
+         ' or <a href="/mc/fitting.asp">read how to fit it</a>.</p>')
+
 
 class StandIn(http.server.BaseHTTPRequestHandler):
     log_file = None
     redirect_to_https = False
+    blank = False
 
     def do_GET(self):
         url = urllib.parse.urlsplit(self.path)
@@ -49,13 +54,15 @@ class StandIn(http.server.BaseHTTPRequestHandler):
             self.send_header("Location", f"https://{host}{asked}")
             self.send_header("Content-Length", "0")
             self.end_headers()
+        elif self.blank:
+            self.answer(200, "", "")
         elif url.path == "/mc/quarvel.asp":
             rows = "".join(
                 f"<tr><th>{html.escape(key)}</th><td>{html.escape(value)}</td></tr>"
                 for key, value in urllib.parse.parse_qsl(url.query, keep_blank_values=True))
             self.answer(200, "Compatible memory upgrades (local stand-in)",
                         "<p>The retailer's page would list the memory that fits this machine. "
-                        f"It received:</p><table>{rows}</table>")
+                        f"It received:</p><table>{rows}</table>{LINKS}")
         elif url.path == "/support/UserPreChat.aspx":
             self.answer(200, "Live chat (local stand-in)",
                         "<p>A customer representative would greet you here.</p>")
@@ -80,6 +87,8 @@ def main():
     parser.add_argument("--log", help="file that receives one line per request")
     parser.add_argument("--redirect-to-https", action="store_true",
                         help="answer every page with a redirect to the same address over https")
+    parser.add_argument("--blank", action="store_true",
+                        help="answer every page with an empty one, with nothing on it to focus")
     parser.add_argument("--background", action="store_true",
                         help="once listening, go on in a process of its own, print that "
                              "process's number and return")
@@ -91,6 +100,7 @@ def main():
               file=sys.stderr)
         return 1
     StandIn.redirect_to_https = args.redirect_to_https
+    StandIn.blank = args.blank
     if args.log:
         StandIn.log_file = open(args.log, "a", encoding="utf-8")
     if args.background:

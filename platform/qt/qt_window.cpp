@@ -28,6 +28,7 @@
 #include "forms/geometry.h"
 #include "inventory/failure.h"
 #include "platform/qt/artwork.h"
+#include "platform/qt/offscreen_windows.h"
 #include "platform/qt/readable_colour.h"
 
 namespace quarvel::qt {
@@ -239,6 +240,7 @@ QWidget* QtWindow::build(const ControlLayout& control, const Bounds& place, QWid
         }
         case ControlKind::WebBrowser: {
             page_ = new QWebEngineView(holder);
+            page_->installEventFilter(this);  // sees the page's drawing widget arrive
             // A focus frame: Qt leaves it out of what assistive technology sees.
             pageFocusFrame_ = new QFocusFrame(holder);
             pageFocusFrame_->setGeometry(place.left, place.top, place.width, place.height);
@@ -402,6 +404,10 @@ void QtWindow::paintPageFocusFrame() {
 }
 
 bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ChildAdded && watched == page_) {
+        // Once built, the widget the page draws in has made its hidden window.
+        QTimer::singleShot(0, this, &hideOffscreenWindowsFromAssistiveTechnology);
+    }
     if (event->type() == QEvent::Paint && watched == pageFocusFrame_) {
         paintPageFocusFrame();
         return true;

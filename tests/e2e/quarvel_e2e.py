@@ -74,9 +74,10 @@ def wait_for(what, probe, timeout=20.0, interval=0.05):
 class Session:
     """An X server, the stand-in server and, once started, the program."""
 
-    def __init__(self, args, name):
+    def __init__(self, args, name, stand_in_options=()):
         self.args = args
         self.name = name
+        self.stand_in_options = list(stand_in_options)
         self.work = tempfile.mkdtemp(prefix=f"quarvel-e2e-{name}-")
         self.processes = []
         self.program = None
@@ -109,7 +110,8 @@ class Session:
 
     def start_stand_in(self):
         stand_in = subprocess.Popen(
-            [sys.executable, self.args.stand_in, "--log", self.request_log],
+            [sys.executable, self.args.stand_in, "--log", self.request_log,
+             *self.stand_in_options],
             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         self.processes.append(stand_in)
         line = stand_in.stdout.readline().strip()
@@ -880,9 +882,10 @@ def case_themes(args):
     check(not failures, "; ".join(failures))
 
 
-def start_session_bus(session):
+def start_session_bus(session, always_on=True):
     """A D-Bus session bus of the case's own, which starts the accessibility bus on demand, for
-    the program and for this script's AT-SPI client."""
+    the program and for this script's AT-SPI client. With always_on, Qt's accessibility is on
+    whatever the desktop says."""
     bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"],
                            env=session.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
                            text=True)
@@ -891,8 +894,24 @@ def start_session_bus(session):
     check(address, "dbus-daemon did not start")
     for env in (session.env, os.environ):
         env["DBUS_SESSION_BUS_ADDRESS"] = address
-        env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        if always_on:
+            env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
     os.environ["DISPLAY"] = session.display
+
+
+def announce_assistive_technology(session, status):
+    """What a desktop does when a screen reader or other assistive technology starts: its
+    accessibility bus running, and the bus's status property (IsEnabled, or ScreenReaderEnabled)
+    set true."""
+    def bus(*arguments):
+        return session.x("gdbus", "call", "--session", "--dest", "org.a11y.Bus",
+                         "--object-path", "/org/a11y/bus", *arguments)
+    bus("--method", "org.a11y.Bus.GetAddress")  # starts the accessibility bus
+    if status:
+        bus("--method", "org.freedesktop.DBus.Properties.Set", "org.a11y.Status", status,
+            "<true>")
+        said = bus("--method", "org.freedesktop.DBus.Properties.Get", "org.a11y.Status", status)
+        check(b"true" in said, f"{status} is {said!r}")
 
 
 def accessible_rows(window):
@@ -986,6 +1005,168 @@ def case_accessibility(args):
             calls = session.opener_calls(count)
             check([arguments for _, arguments in calls] == [["1", chat]] * count,
                   f"{link!r}: the opener was started as {calls}")
+    finally:
+        session.close()
+
+
+# The stand-in's lookup page as AT-SPI shows it within the page's document: (role, name) rows,
+# the paragraph's name the start of its text.
+PAGE_TITLE = "Compatible memory upgrades (local stand-in)"
+PAGE_ROWS = [("heading", PAGE_TITLE), ("paragraph", "The retailer's page would list the memory"),
+             ("table row header", "manufacturer"), ("table cell", "Acme"),
+             ("table row header", "mdlname"), ("table cell", "X100"),
+             ("link", "Ask about this memory"), ("link", "read how to fit it")]
+
+
+def application_windows(title):
+    """The top-level accessibles of the program's application on the accessibility bus, once it is
+    there, as (role, name); None while it is not."""
+    import pyatspi
+    for app in pyatspi.Registry.getDesktop(0):
+        windows = [(window.getRoleName(), window.name) for window in (app or []) if window]
+        if app and (None, title) in [(None, name) for _, name in windows]:
+            return windows
+    return None
+
+
+def page_document(window):
+    """The page's document within the window's tree, once the page has filled it."""
+    import pyatspi
+    pending = [window]
+    while pending:
+        node = pending.pop()
+        if node.getRole() == pyatspi.ROLE_DOCUMENT_WEB and node.childCount:
+            return node
+        pending.extend(node.getChildAtIndex(i) for i in range(node.childCount))
+    return None
+
+
+def document_rows(document):
+    """The document's tree as (role, name) rows, a node without a name named by its children's
+    texts, and which rows are focused."""
+    import pyatspi
+    rows, focused, pending = [], [], [document]
+    while pending:
+        node = pending.pop(0)
+        name = node.name or "".join(node.getChildAtIndex(i).name or ""
+                                    for i in range(node.childCount))
+        rows.append((node.getRoleName(), name))
+        if node.getState().contains(pyatspi.STATE_FOCUSED) and node != document:
+            focused.append(rows[-1])
+        pending.extend(node.getChildAtIndex(i) for i in range(node.childCount))
+    return rows, focused
+
+
+def focused_in(window):
+    """The accessibles of the window's tree outside the page's document that have the focus."""
+    import pyatspi
+    focused, pending = [], [window]
+    while pending:
+        node = pending.pop()
+        if node.getRole() == pyatspi.ROLE_DOCUMENT_WEB:
+            continue
+        if node.getState().contains(pyatspi.STATE_FOCUSED) and node.getRole() not in (
+                pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_FILLER):
+            focused.append((node.getRoleName(), node.name))
+        pending.extend(node.getChildAtIndex(i) for i in range(node.childCount))
+    return focused
+
+
+def case_accessible_page(args, status="IsEnabled"):
+    """The retailer's page as a screen reader meets it, with no setting of the program's or Qt's:
+    a desktop whose accessibility bus says an assistive technology is active (status true) gets
+    the page's document, named after the page's title, holding its heading, paragraph, table
+    cells and links; the application's windows are exactly the program's, with no hidden window
+    of Qt WebEngine's. Tab moves from the copy button into the page's links, one after the other,
+    and back out to the first fact. (One session a process: the AT-SPI client keeps its first bus.)"""
+    session = Session(args, "accessible-page")
+    try:
+        start_session_bus(session, always_on=False)
+        announce_assistive_technology(session, status)
+        notice = session.start(args.typical)
+        session.key(notice, "Return")
+        main = session.window(MAIN_SIZE, "the main window")
+        window = accessible_window(TITLE, MAIN_SIZE)
+        document = wait_for("the page's document to fill", lambda: page_document(window))
+        check(document.name == PAGE_TITLE, f"the page's document is named {document.name!r}")
+        rows = wait_for("the page's links", lambda: (rows := document_rows(document)[0])
+                        and ("link", "read how to fit it") in rows and rows)
+        missing = [row for row in PAGE_ROWS
+                   if not any(role == row[0] and name.startswith(row[1]) for role, name in rows)]
+        check(not missing, f"the page lacks {missing}; it shows {rows}")
+        check(application_windows(TITLE) == [("dialog", TITLE)],
+              f"the application's windows are {application_windows(TITLE)}")
+        print(f"{status}: the page's document {document.name!r} holds {len(rows)} accessibles")
+        press(session, main, " ".join(["Tab"] * MAIN_STOPS))
+        for link in ("Ask about this memory", "read how to fit it"):
+            wait_for(f"the focus on the link {link!r}",
+                     lambda: document_rows(document)[1] == [("link", link)], timeout=10)
+            session.screenshot(main, f"main-window-focus-on-page-link-{link.split()[0]}.png")
+            check(not focused_in(window), f"{link!r} and {focused_in(window)} are focused")
+            session.key(main, "Tab")
+        wait_for("the focus back on the first fact",
+                 lambda: focused_in(window) == [("label", "Acme")], timeout=10)
+        check(not document_rows(document)[1],
+              f"a link keeps the focus: {document_rows(document)[1]}")
+    finally:
+        session.close()
+
+
+def case_accessibility_off(args):
+    """Where the desktop's accessibility bus runs but says no assistive technology is active, the
+    program stays off it (and Qt WebEngine's accessibility, which follows Qt's, stays off)."""
+    session = Session(args, "accessibility-off")
+    try:
+        start_session_bus(session, always_on=False)
+        announce_assistive_technology(session, None)
+        notice = session.start(args.typical)
+        session.key(notice, "Return")
+        session.window(MAIN_SIZE, "the main window")
+        wait_for("the lookup request", lambda: session.requests("/mc/quarvel.asp"))
+        time.sleep(3)
+        check(application_windows(TITLE) is None,
+              f"the program is on the accessibility bus: {application_windows(TITLE)}")
+    finally:
+        session.close()
+
+
+# The page's place in the main window, in pixels: left, top, width, height.
+PAGE = tuple(twips // TWIPS_PER_PIXEL for twips in (120, -120 + 6000 + 240, 11535, 4335))
+
+
+def case_empty_page_focus(args):
+    """A page with nothing on it to focus is still a stop of the Tab key, which shows a frame
+    around the page, on its edge; the next Tab leaves it for the first fact and the page is drawn
+    as before."""
+    session = Session(args, "empty-page-focus", stand_in_options=["--blank"])
+    try:
+        notice = session.start(args.typical)
+        session.key(notice, "Return")
+        main = session.window(MAIN_SIZE, "the main window")
+        wait_for("the lookup request", lambda: session.requests("/mc/quarvel.asp"))
+        time.sleep(2)
+        press(session, main, " ".join(["Tab"] * (MAIN_STOPS - 1)))
+        time.sleep(1)
+        before = session.pixels(main)
+        session.key(main, "Tab")
+        time.sleep(1)
+        session.screenshot(main, "main-window-focus-on-empty-page.png")
+        framed = session.pixels(main)
+        left, top, width, height = PAGE
+        changed = {(x, y) for y in range(top, top + height) for x in range(left, left + width)
+                   if framed[y][x] != before[y][x]}
+        inner = [(x, y) for x, y in changed
+                 if left + 3 <= x < left + width - 3 and top + 3 <= y < top + height - 3]
+        check(not inner, f"the page changed inside its edge at {sorted(inner)[:10]}")
+        edge = [x for x in range(left, left + width) if (x, top + 1) in changed
+                or (x, top) in changed or (x, top + 2) in changed]
+        check(len(edge) > width // 3, f"the page's top edge shows no frame: {len(edge)} pixels")
+        session.key(main, "Tab")
+        time.sleep(1)
+        after = session.pixels(main)
+        check(all(after[y][x] == before[y][x] for y in range(top, top + height)
+                  for x in range(left, left + width)), "the frame stays after the focus left")
+        print(f"the frame: {len(changed)} pixels on the page's edge")
     finally:
         session.close()
 
@@ -1135,7 +1316,12 @@ CASES = {"road": case_road, "chat": case_chat, "opener-fails": case_opener_fails
          "many-modules": case_many_modules,
          "notice-keys": case_notice_keys, "notice-keys-gtk": case_notice_keys_gtk,
          "keyboard": case_keyboard,
-         "accessibility": case_accessibility, "themes": case_themes, "weston": case_weston}
+         "accessibility": case_accessibility, "accessible-page": case_accessible_page,
+         "accessible-page-screen-reader":
+             lambda args: case_accessible_page(args, "ScreenReaderEnabled"),
+         "accessibility-off": case_accessibility_off,
+         "empty-page-focus": case_empty_page_focus, "themes": case_themes,
+         "weston": case_weston}
 
 
 def main():
