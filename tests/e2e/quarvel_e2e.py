@@ -1076,8 +1076,9 @@ def case_accessible_page(args, status="IsEnabled"):
     """The retailer's page as a screen reader meets it, with no setting of the program's or Qt's:
     a desktop whose accessibility bus says an assistive technology is active (status true) gets
     the page's document, named after the page's title, holding its heading, paragraph, table
-    cells and links; the application's windows are exactly the program's, with no hidden window
-    of Qt WebEngine's. Tab moves from the copy button into the page's links, one after the other,
+    cells and links; the application's windows are exactly the program's, the main window a frame
+    (a screen reader reads a dialog's loose texts as its message when it opens), with no hidden
+    window of Qt WebEngine's. Tab moves from the copy button into the page's links, one after the other,
     and back out to the first fact. (One session a process: the AT-SPI client keeps its first bus.)"""
     session = Session(args, "accessible-page")
     try:
@@ -1094,7 +1095,7 @@ def case_accessible_page(args, status="IsEnabled"):
         missing = [row for row in PAGE_ROWS
                    if not any(role == row[0] and name.startswith(row[1]) for role, name in rows)]
         check(not missing, f"the page lacks {missing}; it shows {rows}")
-        check(application_windows(TITLE) == [("dialog", TITLE)],
+        check(application_windows(TITLE) == [("frame", TITLE)],
               f"the application's windows are {application_windows(TITLE)}")
         print(f"{status}: the page's document {document.name!r} holds {len(rows)} accessibles")
         press(session, main, " ".join(["Tab"] * MAIN_STOPS))
