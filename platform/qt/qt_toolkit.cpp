@@ -46,8 +46,10 @@ QtToolkit::QtToolkit(char* programName) : argv_{programName, nullptr, nullptr, n
     }
     quietQtNotices();
     // Qt WebEngine hands the page to assistive technology on Linux only with this set; it then
-    // turns Chromium's accessibility on while Qt's is active (a screen reader or other assistive
-    // technology on the desktop's accessibility bus) and leaves it off otherwise, as it costs time.
+    // turns Chromium's accessibility on while Qt's is active and leaves it off otherwise, as it
+    // costs time. Qt's is active when, as the program starts, the desktop's accessibility bus
+    // says an assistive technology is (org.a11y.Status IsEnabled or ScreenReaderEnabled); Qt
+    // does not follow a change of it later.
     if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
         qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

@@ -121,9 +121,16 @@ public:
     }
 };
 
-QAccessibleInterface* linkAccessible(const QString&, QObject* object) {
+constexpr char kMainWindowProperty[] = "quarvelMainWindow";
+
+// Links, and the program's main window: a window in the task bar is a frame to assistive
+// technology, not a dialog, whose loose texts a screen reader reads out as its message (the
+// page's first paragraph, here) whenever it opens.
+QAccessibleInterface* ownAccessible(const QString&, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     if (widget && widget->property(kLinkProperty).toBool()) return new LinkAccessible(widget);
+    if (widget && widget->property(kMainWindowProperty).toBool())
+        return new QAccessibleWidget(widget, QAccessible::Window);
     return nullptr;
 }
 
@@ -135,8 +142,9 @@ QtWindow::QtWindow(WindowId id, const WindowLayout& layout, int dotsPerInch, Del
       layout_(layout),
       dotsPerInch_(dotsPerInch),
       deliver_(std::move(deliver)) {
-    [[maybe_unused]] static const bool linksInstalled =
-        (QAccessible::installFactory(linkAccessible), true);
+    [[maybe_unused]] static const bool factoryInstalled =
+        (QAccessible::installFactory(ownAccessible), true);
+    setProperty(kMainWindowProperty, layout.inTaskBar);  // before anything can ask its role
     setWindowTitle(qtText(layout.caption));
     setFixedSize(twipsToPixels(layout.clientWidth, dotsPerInch),
                  twipsToPixels(layout.clientHeight, dotsPerInch));

@@ -1076,9 +1076,11 @@ def case_accessible_page(args, status="IsEnabled"):
     """The retailer's page as a screen reader meets it, with no setting of the program's or Qt's:
     a desktop whose accessibility bus says an assistive technology is active (status true) gets
     the page's document, named after the page's title, holding its heading, paragraph, table
-    cells and links; the application's windows are exactly the program's, with no hidden window
-    of Qt WebEngine's. Tab moves from the copy button into the page's links, one after the other,
-    and back out to the first fact. (One session a process: the AT-SPI client keeps its first bus.)"""
+    cells and links; the application's windows are exactly the program's, the main window a frame
+    (a screen reader reads a dialog's loose texts as its message when it opens), with no hidden
+    window of Qt WebEngine's. Tab moves from the copy button into the page's links, one after the
+    other, and back out to the first fact. (One session a process: the AT-SPI client keeps its
+    first bus.)"""
     session = Session(args, "accessible-page")
     try:
         start_session_bus(session, always_on=False)
@@ -1094,7 +1096,7 @@ def case_accessible_page(args, status="IsEnabled"):
         missing = [row for row in PAGE_ROWS
                    if not any(role == row[0] and name.startswith(row[1]) for role, name in rows)]
         check(not missing, f"the page lacks {missing}; it shows {rows}")
-        check(application_windows(TITLE) == [("dialog", TITLE)],
+        check(application_windows(TITLE) == [("frame", TITLE)],
               f"the application's windows are {application_windows(TITLE)}")
         print(f"{status}: the page's document {document.name!r} holds {len(rows)} accessibles")
         press(session, main, " ".join(["Tab"] * MAIN_STOPS))
@@ -1132,6 +1134,25 @@ def case_accessibility_off(args):
 
 # The page's place in the main window, in pixels: left, top, width, height.
 PAGE = tuple(twips // TWIPS_PER_PIXEL for twips in (120, -120 + 6000 + 240, 11535, 4335))
+FIRST_PAGE_LINK = (PAGE[0] + 82, PAGE[1] + 260)  # "Ask about this memory", below the table
+
+
+def case_page_link(args):
+    """A click on a link of the page follows it, in the page: the stand-in receives its request.
+    (The page draws in a hidden window of Qt WebEngine's, which the program keeps out of what
+    assistive technology sees; it still takes the page's clicks.)"""
+    session = Session(args, "page-link")
+    try:
+        notice = session.start(args.typical)
+        session.key(notice, "Return")
+        main = session.window(MAIN_SIZE, "the main window")
+        wait_for("the lookup request", lambda: session.requests("/mc/quarvel.asp"))
+        time.sleep(2)
+        session.click(main, FIRST_PAGE_LINK)
+        wait_for("the link's request", lambda: session.requests("/support/UserPreChat.aspx"))
+        session.screenshot(main, "main-window-page-link-followed.png")
+    finally:
+        session.close()
 
 
 def case_empty_page_focus(args):
@@ -1320,7 +1341,8 @@ CASES = {"road": case_road, "chat": case_chat, "opener-fails": case_opener_fails
          "accessible-page-screen-reader":
              lambda args: case_accessible_page(args, "ScreenReaderEnabled"),
          "accessibility-off": case_accessibility_off,
-         "empty-page-focus": case_empty_page_focus, "themes": case_themes,
+         "empty-page-focus": case_empty_page_focus, "page-link": case_page_link,
+         "themes": case_themes,
          "weston": case_weston}
 
 
