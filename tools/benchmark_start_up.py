@@ -22,6 +22,8 @@ import sys
 import tempfile
 import time
 
+from x_windows import windows
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 NOTICE = (410, 322)
 MAIN = (785, 706)
@@ -29,19 +31,6 @@ OK_BUTTON = ("168", "300")
 # The notice can be mapped before it takes input, and then a click on OK is lost: while the notice
 # is still shown this long after a click, the benchmark clicks again.
 CLICK_AGAIN_AFTER = 0.5
-
-
-def windows(env, pid):
-    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)], env=env,
-                         capture_output=True, text=True).stdout.split()
-    found = {}
-    for wid in out:
-        shell = subprocess.run(["xdotool", "getwindowgeometry", "--shell", wid], env=env,
-                               capture_output=True, text=True).stdout
-        fields = dict(line.split("=", 1) for line in shell.split() if "=" in line)
-        if "WIDTH" in fields:
-            found[wid] = (int(fields["WIDTH"]), int(fields["HEIGHT"]))
-    return found
 
 
 def log_size(log):

@@ -21,6 +21,9 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from case_table import Failed, run_cases  # noqa: E402
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../tools"))
+from x_windows import windows  # noqa: E402
+
 NOTICE = (410, 322)
 MAIN = (785, 706)
 OK_BUTTON = ("168", "300")
@@ -76,18 +79,6 @@ def closed_port():
         yield held.getsockname()[1]
     finally:
         held.close()
-
-
-def windows(env, pid):
-    found = {}
-    for wid in subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)], env=env,
-                              capture_output=True, text=True).stdout.split():
-        shell = subprocess.run(["xdotool", "getwindowgeometry", "--shell", wid], env=env,
-                               capture_output=True, text=True).stdout
-        fields = dict(line.split("=", 1) for line in shell.split() if "=" in line)
-        if "WIDTH" in fields:
-            found[wid] = (int(fields["WIDTH"]), int(fields["HEIGHT"]))
-    return found
 
 
 def base_env(work):

@@ -22,6 +22,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../tools"))
+from x_windows import windows  # noqa: E402
+
 TITLE = "Quarvel - System Memory Information"
 APP_ID = "org.quarvel.Quarvel"
 TWIPS_PER_PIXEL = 15  # the X server runs at 96 dots per inch
@@ -188,18 +191,6 @@ def installed(deb, root, host):
             program.wait()
         xvfb.terminate()
         xvfb.wait()
-
-
-def windows(env, pid):
-    found = {}
-    for wid in subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)], env=env,
-                              capture_output=True, text=True).stdout.split():
-        shell = subprocess.run(["xdotool", "getwindowgeometry", "--shell", wid], env=env,
-                               capture_output=True, text=True).stdout
-        fields = dict(line.split("=", 1) for line in shell.split() if "=" in line)
-        if "WIDTH" in fields:
-            found[wid] = (int(fields["WIDTH"]), int(fields["HEIGHT"]))
-    return found
 
 
 def main_window_picture(program, env, picture):
