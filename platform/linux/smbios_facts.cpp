@@ -28,7 +28,8 @@ constexpr std::uint16_t kUseExtendedSize = 0x7FFF;
 constexpr std::uint16_t kSizeInKilobytes = 0x8000;
 constexpr std::uint16_t kSizeValue = 0x7FFF;
 constexpr std::uint16_t kUseExtendedSpeed = 0xFFFF;
-constexpr std::uint32_t kReservedTopBit = 0x7FFFFFFF;
+// The extended size and speed fields keep their top bit reserved.
+constexpr std::uint32_t kBelowReservedTopBit = 0x7FFFFFFF;
 constexpr std::uint64_t kKilobyte = 1024;
 constexpr std::uint64_t kMegabyte = 1024 * 1024;
 
@@ -100,7 +101,7 @@ std::optional<std::uint64_t> moduleBytes(const SmbiosStructure& s, std::size_t o
     if (*size == kUseExtendedSize) {
         auto extended = s.dword(0x1C);
         if (!extended) return std::nullopt;
-        return (*extended & kReservedTopBit) * kMegabyte;
+        return (*extended & kBelowReservedTopBit) * kMegabyte;
     }
     if (*size & kSizeInKilobytes) return (*size & kSizeValue) * kKilobyte;
     return *size * kMegabyte;
@@ -117,8 +118,8 @@ PropertyValue speedAt(const SmbiosStructure& s, std::size_t offset, std::size_t 
     if (!speed || *speed == 0) return PropertyValue::null();
     if (*speed != kUseExtendedSpeed) return unsignedNumber(*speed);
     auto extended = s.dword(extendedOffset);
-    if (!extended || (*extended & kReservedTopBit) == 0) return PropertyValue::null();
-    return unsignedNumber(*extended & kReservedTopBit);
+    if (!extended || (*extended & kBelowReservedTopBit) == 0) return PropertyValue::null();
+    return unsignedNumber(*extended & kBelowReservedTopBit);
 }
 
 PropertyValue moduleSpeed(const SmbiosStructure& s, std::size_t offset) {
