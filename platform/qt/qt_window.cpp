@@ -125,12 +125,18 @@ constexpr char kMainWindowProperty[] = "quarvelMainWindow";
 
 // Links, and the program's main window: a window in the task bar is a frame to assistive
 // technology, not a dialog, whose loose texts a screen reader reads out as its message (the
-// page's first paragraph, here) whenever it opens.
-QAccessibleInterface* ownAccessible(const QString&, QObject* object) {
-    auto* widget = qobject_cast<QWidget*>(object);
-    if (widget && widget->property(kLinkProperty).toBool()) return new LinkAccessible(widget);
-    if (widget && widget->property(kMainWindowProperty).toBool())
-        return new QAccessibleWidget(widget, QAccessible::Window);
+// page's first paragraph, here) whenever it opens. Qt asks with every object, Qt WebEngine's
+// items among them, whose classes are built without type information; only the classes the
+// windows are made of (links are labels; windows, dialogs) are looked at.
+QAccessibleInterface* ownAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("QLabel")) {
+        auto* label = static_cast<QLabel*>(object);
+        if (label->property(kLinkProperty).toBool()) return new LinkAccessible(label);
+    } else if (className == QLatin1String("QDialog")) {
+        auto* window = static_cast<QDialog*>(object);
+        if (window->property(kMainWindowProperty).toBool())
+            return new QAccessibleWidget(window, QAccessible::Window);
+    }
     return nullptr;
 }
 
