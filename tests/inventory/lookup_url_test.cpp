@@ -228,7 +228,8 @@ TEST(LookupUrl, ALongValueIsCutBetweenWholeCharactersAsShown) {
         ScriptedManagementSource source;
         source.add("Win32_ComputerSystem", {{"Manufacturer", c.manufacturer}});
         const InventorySummary s = summarizeInventory(source, "shop.test");
-        const std::string query = "&" + s.lookupUrl.substr(s.lookupUrl.find('?') + 1);
+        std::string query = s.lookupUrl.substr(s.lookupUrl.find('?'));
+        query.front() = '&';  // every key then follows a '&'
         EXPECT_EQ(valueOf(query, "manufacturer"), c.sent) << c.what;
         EXPECT_EQ(s.lookupNotice.empty(), !c.cut) << c.what;
     }
