@@ -22,7 +22,7 @@ import sys
 import tempfile
 import time
 
-from x_windows import windows
+from x_windows import windows, x_server
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 NOTICE = (410, 322)
@@ -125,21 +125,18 @@ def main():
     args = parser.parse_args()
 
     work = tempfile.mkdtemp(prefix="quarvel-bench-")
-    read_end, write_end = os.pipe()
-    # -noreset: the server stays as it is when a run's last client leaves, so that the next run
-    # does not meet it while it resets ("could not connect to display").
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
-                             "-dpi", "96", "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
-                            stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    display = ":" + os.fdopen(read_end).readline().strip()
+    with x_server() as display:
+        return measure(args, work, display)
+
+
+def measure(args, work, display):
+    """Runs the floor and quarvel on DISPLAY, with the stand-in's log in WORK; the exit status."""
     log = os.path.join(work, "requests.log")
     stand_in = subprocess.Popen([sys.executable, os.path.join(HERE, "stand_in_retailer.py"),
                                  "--log", log], stdout=subprocess.PIPE, text=True)
     address = stand_in.stdout.readline().strip()
     if not address:
         stand_in.terminate()
-        xvfb.terminate()
         sys.exit("the stand-in did not start")
     env = dict(os.environ, DISPLAY=display, LC_ALL="C.UTF-8", HOME=work,
                XDG_RUNTIME_DIR=work, QTWEBENGINE_CHROMIUM_FLAGS=f"--proxy-server=http://{address}")
@@ -179,7 +176,6 @@ def main():
         stand_in.terminate()
         if bus:
             bus.terminate()  # the accessibility bus it started ends with it
-        xvfb.terminate()
     return 0
 
 

@@ -1,6 +1,28 @@
-"""The windows a process shows on an X display, as xdotool sees them."""
+"""A virtual X display for the tests and the benchmark, and the windows a process shows on it, as
+xdotool sees them."""
 
+import contextlib
+import os
 import subprocess
+
+
+@contextlib.contextmanager
+def x_server():
+    """An Xvfb display of 1280x1024 at 96 dots per inch for the block's length; yields its name."""
+    read_end, write_end = os.pipe()
+    # -noreset: the server stays as it is when its last client leaves, so that the next client
+    # does not meet it while it resets ("could not connect to display").
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+                             "-dpi", "96", "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as pipe:
+        display = ":" + pipe.readline().strip()
+    try:
+        yield display
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
 
 
 def windows(env, pid):

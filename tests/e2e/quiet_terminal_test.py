@@ -22,7 +22,7 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from case_table import Failed, run_cases  # noqa: E402
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../tools"))
-from x_windows import windows  # noqa: E402
+from x_windows import windows, x_server  # noqa: E402
 
 NOTICE = (410, 322)
 MAIN = (785, 706)
@@ -41,22 +41,6 @@ def wait_for(what, probe, timeout=30.0):
             return found
         time.sleep(0.05)
     raise Failed(f"timed out waiting for {what}")
-
-
-@contextlib.contextmanager
-def x_server():
-    read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
-                             "-dpi", "96", "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as pipe:
-        display = ":" + pipe.readline().strip()
-    try:
-        yield display
-    finally:
-        xvfb.terminate()
-        xvfb.wait()
 
 
 @contextlib.contextmanager

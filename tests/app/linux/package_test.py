@@ -23,7 +23,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../tools"))
-from x_windows import windows  # noqa: E402
+from x_windows import windows, x_server  # noqa: E402
 
 TITLE = "Quarvel - System Memory Information"
 APP_ID = "org.quarvel.Quarvel"
@@ -168,29 +168,21 @@ def installed(deb, root, host):
         raise Failed(f"the lookup address {facts['lookupAddress']} is not on {host}")
     print(f"{shown.strip()}; --json: {len(facts['memory']['modules'])} modules")
 
-    read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-                             "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as pipe:
-        env["DISPLAY"] = ":" + pipe.readline().strip()
-    program = None
-    try:
+    with x_server() as display:
+        env["DISPLAY"] = display
         program = subprocess.Popen(command, env=env, stdout=subprocess.PIPE,
                                    stderr=subprocess.STDOUT, text=True)
-        windows = wait_for_window(env)
-        if not windows:
-            program.terminate()
-            raise Failed(f"no window named {TITLE!r}; the program said:\n"
-                         f"{program.communicate()[0]}")
-        print(f"{' '.join(command)}: the notice is shown (window {windows[0]})")
-    finally:
-        if program and program.poll() is None:
-            program.terminate()
-            program.wait()
-        xvfb.terminate()
-        xvfb.wait()
+        try:
+            windows = wait_for_window(env)
+            if not windows:
+                program.terminate()
+                raise Failed(f"no window named {TITLE!r}; the program said:\n"
+                             f"{program.communicate()[0]}")
+            print(f"{' '.join(command)}: the notice is shown (window {windows[0]})")
+        finally:
+            if program.poll() is None:
+                program.terminate()
+                program.wait()
 
 
 def main_window_picture(program, env, picture):
@@ -248,25 +240,17 @@ def fonts(deb, root, layout):
         env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"  # Chromium's sandbox refuses root
     rectangle = layout_rectangles(layout)
     label, button = rectangle("Label39"), rectangle("clipboardCmd")
-    read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
-                             "-dpi", "96", "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as pipe:
-        env["DISPLAY"] = ":" + pipe.readline().strip()
-    program = None
     picture = os.path.join(os.path.dirname(os.path.abspath(deb)), "package-fonts-main-window.png")
-    try:
+    with x_server() as display:
+        env["DISPLAY"] = display
         program = subprocess.Popen([os.path.join(root, "usr/bin/quarvel")], env=env,
                                    stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-        pixels = main_window_picture(program, env, picture)
-    finally:
-        if program and program.poll() is None:
-            program.terminate()
-            program.wait()
-        xvfb.terminate()
-        xvfb.wait()
+        try:
+            pixels = main_window_picture(program, env, picture)
+        finally:
+            if program.poll() is None:
+                program.terminate()
+                program.wait()
     # The button hides what of a second line lies behind it; left of it, the line shows.
     left, top, right, bottom = label
     blue = [(x, y) for y in range(top, bottom) for x in range(left, right)
