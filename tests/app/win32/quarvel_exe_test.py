@@ -16,6 +16,9 @@ import tempfile
 import time
 import urllib.parse
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../tools"))
+from x_windows import x_server  # noqa: E402
+
 TITLE = "Quarvel - System Memory Information"
 WINDOW_CLASS = "QuarvelWindow"  # the notice's and the main window's
 MESSAGE_BOX_CLASS = "#32770"
@@ -64,21 +67,6 @@ def output(command, env):
         return subprocess.run(command, env=env, capture_output=True, text=True, timeout=10).stdout
     except subprocess.TimeoutExpired:
         return ""
-
-
-@contextlib.contextmanager
-def xvfb():
-    read, write = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24",
-                               "-nolisten", "tcp", "-noreset"], pass_fds=[write], stderr=subprocess.DEVNULL)
-    os.close(write)
-    with os.fdopen(read) as pipe:
-        display = ":" + pipe.readline().strip()
-    try:
-        yield display
-    finally:
-        server.terminate()
-        server.wait()
 
 
 @contextlib.contextmanager
@@ -246,7 +234,7 @@ def main():
 
 
 def run_session(env, args, wine):
-    with xvfb() as display, tempfile.TemporaryDirectory() as scratch:
+    with x_server() as display, tempfile.TemporaryDirectory() as scratch:
         env["DISPLAY"] = display
         start_session(env, wine)
         requests = os.path.join(scratch, "requests.log")
