@@ -1,19 +1,14 @@
 #include "platform/qt/readable_colour.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace quarvel::qt {
 namespace {
 
-double channel(double value) {
-    return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-}
-
-double luminance(const QColor& colour) {
-    const QColor rgb = colour.toRgb();
-    return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) +
-           0.0722 * channel(rgb.blueF());
+double contrastRatio(const QColor& a, const QColor& b) {
+    auto screen = [](const QColor& colour) {
+        const QColor rgb = colour.toRgb();
+        return ScreenColour{rgb.redF(), rgb.greenF(), rgb.blueF()};
+    };
+    return quarvel::contrastRatio(screen(a), screen(b));
 }
 
 QColor mix(const QColor& from, const QColor& to, double share) {
@@ -24,12 +19,6 @@ QColor mix(const QColor& from, const QColor& to, double share) {
 }
 
 }  // namespace
-
-double contrastRatio(const QColor& a, const QColor& b) {
-    const double first = luminance(a);
-    const double second = luminance(b);
-    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
-}
 
 QColor readableOn(const QColor& colour, const QColor& background) {
     if (contrastRatio(colour, background) >= kReadableContrast) return colour;

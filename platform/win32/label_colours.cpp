@@ -1,7 +1,5 @@
 #include "platform/win32/label_colours.h"
 
-#include <algorithm>
-#include <cmath>
 #include <span>
 
 namespace quarvel::win32 {
@@ -47,22 +45,14 @@ COLORREF readableColour(std::span<const Source> sources, COLORREF face,
     return contrastRatio(black, face) >= contrastRatio(white, face) ? black : white;
 }
 
-double channel(BYTE value) {
-    const double c = value / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double luminance(COLORREF colour) {
-    return 0.2126 * channel(GetRValue(colour)) + 0.7152 * channel(GetGValue(colour)) +
-           0.0722 * channel(GetBValue(colour));
-}
-
 }  // namespace
 
 double contrastRatio(COLORREF first, COLORREF second) {
-    const double one = luminance(first);
-    const double other = luminance(second);
-    return (std::max(one, other) + 0.05) / (std::min(one, other) + 0.05);
+    auto screen = [](COLORREF colour) {
+        return ScreenColour{GetRValue(colour) / 255.0, GetGValue(colour) / 255.0,
+                            GetBValue(colour) / 255.0};
+    };
+    return quarvel::contrastRatio(screen(first), screen(second));
 }
 
 SystemColours currentSystemColours() {

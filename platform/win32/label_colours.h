@@ -2,14 +2,12 @@
 
 #include <windows.h>
 
+#include "forms/contrast.h"
 #include "forms/layout.h"
 
 namespace quarvel::win32 {
 
-// WCAG 2's least contrast of text of the program's sizes against its background.
-constexpr double kReadableContrast = 4.5;
-
-// WCAG 2's contrast ratio of two colours: from 1 (the same) to 21 (black and white).
+// WCAG 2.1's contrast ratio of two colours: from 1 (the same) to 21 (black and white).
 double contrastRatio(COLORREF first, COLORREF second);
 
 // The system's colours a label's text may be drawn in, and whether the user asked for high
