@@ -195,6 +195,15 @@ class Session:
     def window(self, size, what, timeout=30.0):
         return wait_for(what, lambda: (self.find(size) or [None])[0], timeout)
 
+    def accept_notice(self, program=None):
+        """Starts the program, accepts its notice with Enter and waits for the main window."""
+        notice = self.start(program)
+        self.key(notice, "Return")
+        return self.window(MAIN_SIZE, "the main window")
+
+    def wait_for_lookup(self):
+        wait_for("the lookup request", lambda: self.requests("/mc/quarvel.asp"))
+
     def windows_other_than(self, sizes):
         return [wid for wid, size in self.visible_windows().items() if size not in sizes]
 
@@ -344,7 +353,7 @@ def open_main_window(session, screenshot_notice=False, program=None):
         time.sleep(0.01)
     else:
         raise Failed("the main window did not appear")
-    wait_for("the lookup request", lambda: session.requests("/mc/quarvel.asp"))
+    session.wait_for_lookup()
     return main[0], splash_seen
 
 
@@ -736,10 +745,8 @@ def case_keyboard(args):
     session = Session(args, "keyboard")
     try:
         session.stand_in_opener()
-        notice = session.start()
-        session.key(notice, "Return")
-        main = session.window(MAIN_SIZE, "the main window")
-        wait_for("the lookup request", lambda: session.requests("/mc/quarvel.asp"))
+        main = session.accept_notice()
+        session.wait_for_lookup()
         time.sleep(1)
         start = picture(session, main, ABOVE_THE_PAGE)
         pictures = [start]
@@ -856,9 +863,7 @@ def case_themes(args):
         session = Session(args, "themes")
         try:
             session.env.update(env)
-            notice = session.start(args.typical)
-            session.key(notice, "Return")
-            main = session.window(MAIN_SIZE, "the main window")
+            main = session.accept_notice(args.typical)
             time.sleep(2)
             session.screenshot(main, f"main-window-theme-{theme.replace(' ', '-')}.png")
             picture = session.pixels(main)
@@ -1085,9 +1090,7 @@ def case_accessible_page(args, status="IsEnabled"):
     try:
         start_session_bus(session, always_on=False)
         announce_assistive_technology(session, status)
-        notice = session.start(args.typical)
-        session.key(notice, "Return")
-        main = session.window(MAIN_SIZE, "the main window")
+        main = session.accept_notice(args.typical)
         window = accessible_window(TITLE, MAIN_SIZE)
         document = wait_for("the page's document to fill", lambda: page_document(window))
         check(document.name == PAGE_TITLE, f"the page's document is named {document.name!r}")
@@ -1121,10 +1124,8 @@ def case_accessibility_off(args):
     try:
         start_session_bus(session, always_on=False)
         announce_assistive_technology(session, None)
-        notice = session.start(args.typical)
-        session.key(notice, "Return")
-        session.window(MAIN_SIZE, "the main window")
-        wait_for("the lookup request", lambda: session.requests("/mc/quarvel.asp"))
+        session.accept_notice(args.typical)
+        session.wait_for_lookup()
         time.sleep(3)
         check(application_windows(TITLE) is None,
               f"the program is on the accessibility bus: {application_windows(TITLE)}")
@@ -1143,10 +1144,8 @@ def case_page_link(args):
     assistive technology sees; it still takes the page's clicks.)"""
     session = Session(args, "page-link")
     try:
-        notice = session.start(args.typical)
-        session.key(notice, "Return")
-        main = session.window(MAIN_SIZE, "the main window")
-        wait_for("the lookup request", lambda: session.requests("/mc/quarvel.asp"))
+        main = session.accept_notice(args.typical)
+        session.wait_for_lookup()
         time.sleep(2)
         session.click(main, FIRST_PAGE_LINK)
         wait_for("the link's request", lambda: session.requests("/support/UserPreChat.aspx"))
@@ -1161,10 +1160,8 @@ def case_empty_page_focus(args):
     as before."""
     session = Session(args, "empty-page-focus", stand_in_options=["--blank"])
     try:
-        notice = session.start(args.typical)
-        session.key(notice, "Return")
-        main = session.window(MAIN_SIZE, "the main window")
-        wait_for("the lookup request", lambda: session.requests("/mc/quarvel.asp"))
+        main = session.accept_notice(args.typical)
+        session.wait_for_lookup()
         time.sleep(2)
         press(session, main, " ".join(["Tab"] * (MAIN_STOPS - 1)))
         time.sleep(1)
@@ -1298,7 +1295,7 @@ def case_weston(args):
         notice = session.start()
         session.click(notice, OK_BUTTON)
         main = session.window(MAIN_SIZE, "the main window")
-        wait_for("the lookup request", lambda: session.requests("/mc/quarvel.asp"))
+        session.wait_for_lookup()
         report, _ = report_of_this_machine(args, session.env)
         check(session.copy(main) == report, "the clipboard does not hold the report")
         session.click(main, CHAT_LABEL)
