@@ -10,7 +10,7 @@ namespace quarvel {
 inline constexpr std::string_view kPageFailureTitle = "The memory page could not be loaded";
 inline constexpr std::string_view kPageFailureText =
     "Quarvel could not load the retailer's compatible-memory page. Check the connection to the "
-    "Internet and start Quarvel again. The facts above are still here: Copy puts them on the "
+    "Internet and start Quarvel again. The facts in this window are still here: Copy puts them on the "
     "clipboard, and the chat link opens the retailer's live chat.";
 
 }  // namespace quarvel
