@@ -10,11 +10,13 @@ failed=0
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 
-# Runs one ctest preset and adds its counts to the totals.
+# Runs one ctest preset, or the command given that runs it, and adds its counts to the totals.
 run_tests() {
     local preset=$1
+    shift
+    [ $# -gt 0 ] || set -- ctest --preset "$preset"
     echo "=== tests: $preset"
-    ctest --preset "$preset" 2>&1 | tee "$log"
+    "$@" 2>&1 | tee "$log"
     local line total bad
     line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1)
     if [ -z "$line" ]; then
@@ -75,13 +77,23 @@ if build fuzz; then
 fi
 
 # Windows: each build's tests run under Debian's Wine of its architecture (tools/wine-run), the
-# shipped 32-bit program's under 32-bit Wine. On a kernel that cannot run 32-bit programs those are
-# not run and count neither way; the 32-bit programs are still built and their executables checked.
-if ! why=$(tools/wine-run win32 --check); then
-    echo "32-bit Windows tests not run: $why"
-fi
-build mingw-i686 && run_tests mingw-i686
+# shipped 32-bit programs' under 32-bit Wine: on this machine where its kernel runs 32-bit programs,
+# else in a guest machine that does (tools/guest), where only the checks that fit the test
+# command's time run (GUEST_TESTS; tools/run-32-bit-tests runs the rest by hand). The 64-bit build
+# comes first: the 32-bit programs' JSON is compared with its.
 build mingw-x64 && run_tests mingw-x64
+GUEST_TESTS='^(quarvel_exe\.end_to_end|quarvel-report\.exe\..*|Quarvel\.exe\..*|windows_floor\..*)$'
+if build mingw-i686; then
+    if why=$(tools/wine-run win32 --check); then
+        run_tests mingw-i686 tools/run-32-bit-tests
+    elif why_not=$(tools/guest check); then
+        echo "32-bit Windows programs: $why; they run in the guest (tools/guest)"
+        run_tests mingw-i686 tools/run-32-bit-tests "$GUEST_TESTS"
+    else
+        echo "32-bit Windows programs not run: $why, and no guest can run them: $why_not"
+        failed=$((failed + 1))
+    fi
+fi
 
 # What the retailer ships, the package and the 32-bit Windows programs, built twice afresh (their
 # release presets, programs only), the second time from a copy of the sources, must be alike byte

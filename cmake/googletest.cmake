@@ -10,7 +10,8 @@ endif()
 include(GoogleTest)
 
 # Registers a GoogleTest program's cases with ctest. A cross build runs them through its emulator
-# when ctest starts, each case within two minutes (a first case may make Wine's prefix ready); one
+# when ctest starts, each case within two minutes (a first case may make Wine's prefix ready; times
+# QUARVEL_WINE_SLOWNESS, as the listing of the cases); one
 # without an emulator (Windows where this machine cannot run Wine of that architecture) only builds
 # them.
 function(quarvel_discover_tests target)
@@ -18,7 +19,8 @@ function(quarvel_discover_tests target)
         gtest_discover_tests(${target} ${ARGN})
     elseif(CMAKE_CROSSCOMPILING_EMULATOR)
         quarvel_wine_test_limits(limits 120)
-        gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+        math(EXPR listing_seconds "120 * ${QUARVEL_WINE_SLOWNESS}")
+        gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT ${listing_seconds}
                              PROPERTIES ${limits} ${ARGN})
     endif()
 endfunction()

@@ -21,7 +21,9 @@ MEMORY_SOURCE = b"quarvel-report: the memory facts come from udev's record, "
 
 
 def run(command):
-    done = subprocess.run(command, capture_output=True, timeout=120)
+    # Within the time limit tools/wine-run was given, when it was given one.
+    limit = int(os.environ.get("WINE_RUN_TIMEOUT", "90")) + 30
+    done = subprocess.run(command, capture_output=True, timeout=limit)
     said = [line for line in done.stderr.splitlines() if not line.startswith(MEMORY_SOURCE)]
     if done.returncode != 0 or said:
         sys.exit(f"{command[-1]}: exit status {done.returncode}, {done.stderr.decode()!r}")

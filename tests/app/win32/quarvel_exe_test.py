@@ -26,6 +26,15 @@ TWIPS_PER_PIXEL = 15  # Xvfb and a fresh Wine prefix run at 96 dots per inch
 WINESERVER = "/usr/lib/wine/wineserver"
 
 
+# How many times longer Wine takes here than on a machine that runs it natively (--slowness): a
+# guest that emulates its processor in software. Every wait of the test grows by it.
+SLOWNESS = 1
+
+
+def limit(seconds):
+    return seconds * SLOWNESS
+
+
 def pixels(twips):
     return round(twips / TWIPS_PER_PIXEL)
 
@@ -58,13 +67,14 @@ def fail(message):
 
 
 def run(command, env, timeout=60):
-    return subprocess.run(command, env=env, check=True, capture_output=True, timeout=timeout)
+    return subprocess.run(command, env=env, check=True, capture_output=True, timeout=limit(timeout))
 
 
 def output(command, env):
     """A query's output; nothing when it fails or hangs (a window may go while it is asked)."""
     try:
-        return subprocess.run(command, env=env, capture_output=True, text=True, timeout=10).stdout
+        return subprocess.run(command, env=env, capture_output=True, text=True,
+                              timeout=limit(10)).stdout
     except subprocess.TimeoutExpired:
         return ""
 
@@ -90,8 +100,8 @@ def stand_in(script, log, env):
 def start_session(env, wine):
     """A Wine session of this display: one left from another display ends first (its windows would
     go there), then a first program makes the prefix ready and starts the session."""
-    subprocess.run([WINESERVER, "-k"], env=env, capture_output=True, timeout=60)
-    subprocess.run([WINESERVER, "-w"], env=env, capture_output=True, timeout=60)
+    subprocess.run([WINESERVER, "-k"], env=env, capture_output=True, timeout=limit(60))
+    subprocess.run([WINESERVER, "-w"], env=env, capture_output=True, timeout=limit(60))
     run(wine + ["cmd", "/c", "exit"], env, timeout=600)
 
 
@@ -117,7 +127,7 @@ def frames(window, client):
 
 
 def wait_for_window(env, name, client, timeout=60, poll=0.05):
-    deadline = time.monotonic() + timeout
+    deadline = time.monotonic() + limit(timeout)
     while time.monotonic() < deadline:
         for window in visible_windows(env):
             if window["name"] == name and frames(window, client):
@@ -130,7 +140,7 @@ def read_window(env, wine, args, window_class):
     """The texts of a window under the application title, read inside Wine once the program
     showing it takes input (a click sent before can be lost)."""
     shown = subprocess.run(wine + [args.read_window, window_class, TITLE], env=env,
-                           capture_output=True, timeout=120)
+                           capture_output=True, timeout=limit(120))
     if shown.returncode != 0:
         fail("no %s window under %r took input (status %d)" % (window_class, TITLE,
                                                                 shown.returncode))
@@ -138,7 +148,7 @@ def read_window(env, wine, args, window_class):
 
 
 def window_gone(env, window, timeout=30):
-    deadline = time.monotonic() + timeout
+    deadline = time.monotonic() + limit(timeout)
     while time.monotonic() < deadline:
         if all(w["id"] != window["id"] for w in visible_windows(env)):
             return True
@@ -167,7 +177,7 @@ def screenshot(env, window, path, timeout=60):
 
 def settled_screenshot(env, window, path, timeout=30):
     """A screenshot once the window is drawn: two captures in a row show the same pixels."""
-    deadline = time.monotonic() + timeout
+    deadline = time.monotonic() + limit(timeout)
     previous = None
     while time.monotonic() < deadline:
         dump = run(["xwd", "-silent", "-id", window["id"]], env).stdout
@@ -175,15 +185,15 @@ def settled_screenshot(env, window, path, timeout=30):
             break
         previous = dump
         time.sleep(0.1)
-    subprocess.run(["convert", "xwd:-", path], input=previous, check=True, timeout=60)
+    subprocess.run(["convert", "xwd:-", path], input=previous, check=True, timeout=limit(60))
     print("screenshot: " + path)
 
 
 def wait_for_output(command, env, expected, timeout=30):
     """Runs a command until it prints what is expected; returns its last output."""
-    deadline = time.monotonic() + timeout
+    deadline = time.monotonic() + limit(timeout)
     while True:
-        printed = subprocess.run(command, env=env, capture_output=True, timeout=60).stdout
+        printed = subprocess.run(command, env=env, capture_output=True, timeout=limit(60)).stdout
         if printed == expected or time.monotonic() > deadline:
             return printed
         time.sleep(0.1)
@@ -198,7 +208,7 @@ def logged(log):
 
 
 def wait_for_request(log, path_prefix, timeout=60):
-    deadline = time.monotonic() + timeout
+    deadline = time.monotonic() + limit(timeout)
     while time.monotonic() < deadline:
         matches = [line for line in logged(log) if line.startswith(path_prefix)]
         if matches:
@@ -218,7 +228,10 @@ def main():
     for option in ("quarvel", "report", "read-clipboard", "read-window", "read-focus", "show-splash",
                    "stand-in", "wine-run", "arch", "prefix", "out"):
         parser.add_argument("--" + option, required=True)
+    parser.add_argument("--slowness", type=float, default=1)
     args = parser.parse_args()
+    global SLOWNESS
+    SLOWNESS = args.slowness
     os.makedirs(args.out, exist_ok=True)
     prefix = os.path.abspath(args.prefix)
     env = dict(os.environ, WINEPREFIX=prefix, WINE_DESKTOP_PREFIX=prefix, WINEDEBUG="-all")
@@ -254,7 +267,7 @@ def run_session(env, args, wine):
             finally:
                 if quarvel.poll() is None:
                     quarvel.kill()
-                subprocess.run([WINESERVER, "-k"], env=env, timeout=60)
+                subprocess.run([WINESERVER, "-k"], env=env, timeout=limit(60))
 
 
 NOTICE_TEXT = (120 + 5895 // 2, 240 + 3975 // 2)
@@ -270,7 +283,7 @@ def notice_focus(env, wine, args):
 def settled_focus(read, expected, timeout=15):
     """The focus once it is where it is expected, or where it stays: a key sent by xdotool may not
     have reached the program when it returns."""
-    deadline = time.monotonic() + timeout
+    deadline = time.monotonic() + limit(timeout)
     while True:
         found = read()
         if found == expected or time.monotonic() > deadline:
@@ -298,7 +311,7 @@ def check_decline_by_keyboard(env, args, wine, requests):
             fail("Tab on the notice visited %r" % walked)
         run(["xdotool", "key", "Return"], env)
         try:
-            status = quarvel.wait(timeout=60)
+            status = quarvel.wait(timeout=limit(60))
         except subprocess.TimeoutExpired:
             fail("Quarvel.exe did not end after Enter on Cancel; the visible windows: %r" %
                  visible_windows(env))
@@ -327,7 +340,7 @@ def check_program(env, args, wine, quarvel, started, requests, report, address):
     splash_shot = os.path.join(args.out, "quarvel-exe-splash.png")
     splash_seen = False
     main_window = None
-    deadline = accepted + 60
+    deadline = accepted + limit(60)
     while not main_window and time.monotonic() < deadline:
         for window in visible_windows(env):
             if window["name"] == TITLE and frames(window, MAIN_CLIENT):
@@ -349,7 +362,7 @@ def check_program(env, args, wine, quarvel, started, requests, report, address):
         if not splash:
             fail("show_splash.exe showed no splash")
         settled_screenshot(env, splash, splash_shot)
-        shown.wait(timeout=60)
+        shown.wait(timeout=limit(60))
     if not window_gone(env, notice):
         fail("the notice is still shown beside the main window")
 
@@ -360,7 +373,7 @@ def check_program(env, args, wine, quarvel, started, requests, report, address):
         fail("lookup keys differ:\n  sent     %r\n  expected %r" % (
             query_pairs(lookups[0]), query_pairs(address)))
     print("lookup request: " + lookups[0])
-    read_window(env, wine, args, WINDOW_CLASS)
+    check_facts_shown(read_window(env, wine, args, WINDOW_CLASS), report)
     settled_screenshot(env, main_window, os.path.join(args.out, "quarvel-exe-main.png"))
 
     click(env, main_window, MAIN_CLIENT, COPY_BUTTON)
@@ -391,11 +404,32 @@ def check_program(env, args, wine, quarvel, started, requests, report, address):
     check_keyboard(env, args, wine, main_window, requests)
     close_box(env, main_window)
     try:
-        status = quarvel.wait(timeout=30)
+        status = quarvel.wait(timeout=limit(30))
     except subprocess.TimeoutExpired:
         fail("Quarvel.exe did not end when its main window was closed")
     if status != 0:
         fail("Quarvel.exe ended with status %d" % status)
+
+
+# The report's lines whose facts the main window shows in lists rather than as values.
+LISTED = ("Capacity:", "Memory Type:", "Speed:", "Slots:")
+
+
+def check_facts_shown(texts, report):
+    """The main window shows each fact of the report (quarvel-report's, on the same Wine): every
+    value after a label of the report is one of the window's texts."""
+    facts = []
+    for line in report.decode("utf-8").split("\r\n"):
+        label, colon, value = line.partition(":")
+        if not colon or line.startswith("*") or line.startswith(LISTED):
+            continue
+        value = value[1:] if value.startswith(" ") else value
+        if value:
+            facts.append(value)
+    missing = [fact for fact in facts if fact not in texts]
+    if missing or not facts:
+        fail("the main window does not show the facts %r; it shows %r" % (missing or facts, texts))
+    print("the main window shows the report's %d facts" % len(facts))
 
 
 def close_browser(env):
@@ -440,7 +474,7 @@ def check_keyboard(env, args, wine, main_window, requests):
     if settled_focus(lambda: focused(env, wine, args), chat_label) != chat_label:
         fail("Tab did not reach the chat label again")
     run(["xdotool", "key", "Return"], env)
-    deadline = time.monotonic() + 60
+    deadline = time.monotonic() + limit(60)
     while time.monotonic() < deadline:
         chats = [r for r in logged(requests) if r.startswith("/support/")]
         if len(chats) == 2:
@@ -481,7 +515,7 @@ def check_browser_missing(env, args, wine, main_window, browser_program, request
 
 def wait_for_message_box(env, timeout):
     """A window under the application title smaller than the main window."""
-    deadline = time.monotonic() + timeout
+    deadline = time.monotonic() + limit(timeout)
     while time.monotonic() < deadline:
         for window in visible_windows(env):
             if window["name"] == TITLE and window["width"] < pixels(MAIN_CLIENT[0]) // 2:

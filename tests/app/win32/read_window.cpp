@@ -1,6 +1,7 @@
 // Reads a top-level window as its user sees it: waits until the program showing it takes input (its
 // thread answers a harmless message; a click sent before could be lost), then writes the texts of
-// the window's static controls to standard output as UTF-8, one a line. Exit status 2 when no such
+// the window's static controls and read-only edit controls (the main window's values) to standard
+// output as UTF-8, one a line, in the windows' order. Exit status 2 when no such
 // window is shown, 3 when its program does not answer within ten seconds.
 // Usage: read_window CLASS TITLE   (the class of a message box is "#32770")
 #include <fcntl.h>
@@ -14,12 +15,15 @@
 
 namespace {
 
-// Static controls without a text (an icon, a picture) are left out.
+// Controls without a text (an icon, a picture, an empty value) are left out.
 BOOL CALLBACK addText(HWND control, LPARAM texts) {
     wchar_t className[16] = {};
     GetClassNameW(control, className, 16);
+    const bool shown = lstrcmpiW(className, L"Static") == 0 ||
+                       (lstrcmpiW(className, L"Edit") == 0 &&
+                        (GetWindowLongW(control, GWL_STYLE) & ES_READONLY) != 0);
     const int length = GetWindowTextLengthW(control);
-    if (lstrcmpiW(className, L"Static") != 0 || length == 0) return TRUE;
+    if (!shown || length == 0) return TRUE;
     std::wstring text(static_cast<size_t>(length) + 1, L'\0');
     text.resize(static_cast<size_t>(GetWindowTextW(control, text.data(), length + 1)));
     *reinterpret_cast<std::wstring*>(texts) += text + L"\n";
