@@ -12,6 +12,7 @@ each program in a session of its own (Wine's start included). The windows are fo
 the end-to-end test does.
 
 Usage: benchmark_quarvel_exe.py --build build/mingw-x64 [--arch win64] [--runs 11] [--cold]
+                                [--slowness 10]
 """
 import argparse
 import os
@@ -34,7 +35,7 @@ def shown(env, title, client, after, timeout=120):
     look, for the resolution."""
     command = ["xdotool", "search", "--onlyvisible", "--name", "^%s$" % title,
                "getwindowgeometry", "--shell", "%@"]
-    while time.monotonic() - after < timeout:
+    while time.monotonic() - after < e2e.limit(timeout):
         found = e2e.output(command, env)
         for block in found.split("WINDOW=")[1:]:
             values = dict(line.split("=", 1) for line in ("WINDOW=" + block).split())
@@ -58,7 +59,7 @@ def one_run(env, wine, program, title):
     finally:
         process.kill()
         process.wait()
-        deadline = time.monotonic() + 30
+        deadline = time.monotonic() + e2e.limit(30)
         while any(w["name"] == title for w in e2e.visible_windows(env)):
             if time.monotonic() > deadline:
                 e2e.fail("the %r windows stayed after the program was ended" % title)
@@ -66,8 +67,8 @@ def one_run(env, wine, program, title):
 
 
 def end_session(env):
-    subprocess.run([e2e.WINESERVER, "-k"], env=env, capture_output=True, timeout=60)
-    subprocess.run([e2e.WINESERVER, "-w"], env=env, capture_output=True, timeout=60)
+    subprocess.run([e2e.WINESERVER, "-k"], env=env, capture_output=True, timeout=e2e.limit(60))
+    subprocess.run([e2e.WINESERVER, "-w"], env=env, capture_output=True, timeout=e2e.limit(60))
 
 
 def main():
@@ -76,7 +77,10 @@ def main():
     parser.add_argument("--arch", default="win64")
     parser.add_argument("--runs", type=int, default=11)
     parser.add_argument("--cold", action="store_true")
+    parser.add_argument("--slowness", type=float, default=1,
+                        help="waits grow by this: 10 in a guest that emulates its processor")
     args = parser.parse_args()
+    e2e.SLOWNESS = args.slowness
     build = os.path.abspath(args.build)
     prefix = os.path.join(TREE, "build", "wineprefix-desktop-" + args.arch)
     env = dict(os.environ, WINEPREFIX=prefix, WINE_DESKTOP_PREFIX=prefix, WINEDEBUG="-all")
@@ -88,12 +92,13 @@ def main():
     }
     times = {name: ([], []) for name in programs}
     scans = []
-    with e2e.xvfb() as display:
+    with e2e.x_server() as display:
         env["DISPLAY"] = display
         end_session(env)
         if not args.cold:  # one session for every run, its desktop started by a first program
-            subprocess.run([e2e.WINESERVER, "-p"], env=env, check=True, timeout=60)
-            subprocess.run(wine + ["cmd", "/c", "exit"], env=env, check=True, timeout=600)
+            subprocess.run([e2e.WINESERVER, "-p"], env=env, check=True, timeout=e2e.limit(60))
+            subprocess.run(wine + ["cmd", "/c", "exit"], env=env, check=True,
+                           timeout=e2e.limit(600))
         try:
             for _ in range(args.runs):
                 for name, (program, title) in programs.items():
@@ -107,7 +112,7 @@ def main():
                 scan = subprocess.run(wine + [os.path.join(build, "bench", "win32",
                                                            "first_scan.exe")],
                                       env=env, capture_output=True, text=True, check=True,
-                                      timeout=120)
+                                      timeout=e2e.limit(120))
                 scans.append([float(ms) for ms in scan.stdout.split()])
         finally:
             end_session(env)
