@@ -84,7 +84,8 @@ fi
 build mingw-x64 && run_tests mingw-x64
 GUEST_TESTS='^(quarvel_exe\.end_to_end|quarvel-report\.exe\..*|Quarvel\.exe\..*|windows_floor\..*)$'
 if build mingw-i686; then
-    if why=$(tools/wine-run win32 --check); then
+    why="QUARVEL_WINE_IN_GUEST=1"
+    if [ "${QUARVEL_WINE_IN_GUEST:-}" != 1 ] && why=$(tools/wine-run win32 --check); then
         run_tests mingw-i686 tools/run-32-bit-tests
     elif why_not=$(tools/guest check); then
         echo "32-bit Windows programs: $why; they run in the guest (tools/guest)"

@@ -3,11 +3,16 @@
 # the 32-bit build's tests are still registered when tools/guest can make a guest that runs 32-bit
 # programs: QUARVEL_WINE_IN_GUEST is then on, and ctest runs them inside the guest
 # (tools/guest run ctest --preset mingw-i686). Without either, the programs are built and only
-# their executables are checked.
+# their executables are checked. QUARVEL_WINE_IN_GUEST=1 in the environment of the configure (and
+# of tools/run-32-bit-tests) takes the guest's way where this machine runs them itself: how a
+# machine whose kernel refuses 32-bit programs runs them, tried on one that does not.
 set(QUARVEL_WINE_RUN ${PROJECT_SOURCE_DIR}/tools/wine-run)
 execute_process(COMMAND ${QUARVEL_WINE_RUN} ${QUARVEL_WINE_ARCH} --check
                 OUTPUT_VARIABLE QUARVEL_WINE_MISSING OUTPUT_STRIP_TRAILING_WHITESPACE)
 set(QUARVEL_WINE_IN_GUEST OFF)
+if(QUARVEL_WINE_ARCH STREQUAL "win32" AND "$ENV{QUARVEL_WINE_IN_GUEST}" STREQUAL "1")
+    set(QUARVEL_WINE_MISSING "the guest was asked for (QUARVEL_WINE_IN_GUEST=1)")
+endif()
 if(QUARVEL_WINE_MISSING AND QUARVEL_WINE_ARCH STREQUAL "win32")
     execute_process(COMMAND ${PROJECT_SOURCE_DIR}/tools/guest check
                     OUTPUT_VARIABLE guest_missing OUTPUT_STRIP_TRAILING_WHITESPACE)
