@@ -216,7 +216,8 @@ def check_presets(repo):
             where = f"{guide}:{number}"
             for code in [line] if fenced else CODE_SPAN.findall(line):
                 for tool, between, name in PRESET_COMMAND.findall(code):
-                    kind = "test" if tool == "ctest" else "build" if "--build" in between else "configure"
+                    kind = ("test" if tool == "ctest" else
+                            "build" if "--build" in between else "configure")
                     if name not in kinds[kind]:
                         faults.append(f"{where}: no {kind} preset {name} in {PRESETS}")
             if fenced:
@@ -284,12 +285,14 @@ def check_constants(repo):
             bound = cells[columns.index("bound")] if len(cells) > columns.index("bound") else ""
             named = [s for s in CODE_SPAN.findall(cells[columns.index("constant")])
                      if CONSTANT.fullmatch(s) and defined.get(s) is not None]
-            values = {int(n.replace(",", "")) * UNITS[unit or None] for n, unit in NUMBER.findall(bound)}
+            values = {int(n.replace(",", "")) * UNITS[unit or None]
+                      for n, unit in NUMBER.findall(bound)}
             for value in sorted(values - {defined[n] for n in named}):
                 faults.append(f"{where}: the bound {value} is no constant's of its row")
             for name in named:
                 if defined[name] not in values:
-                    faults.append(f"{where}: {name} is {defined[name]}, which the bound does not say")
+                    faults.append(
+                        f"{where}: {name} is {defined[name]}, which the bound does not say")
     return faults
 
 

@@ -103,7 +103,8 @@ CASES = [
      {"docs/building.md": BUILDING.replace("--preset sanitize`,", "--preset sanitise`,")},
      "docs/building.md:3: no configure preset sanitise in CMakePresets.json"),
     ("a build command naming a preset that only configures",
-     {"docs/building.md": BUILDING.replace("--build --preset default", "--build --preset sanitize")},
+     {"docs/building.md":
+      BUILDING.replace("--build --preset default", "--build --preset sanitize")},
      "docs/building.md:4: no build preset sanitize in CMakePresets.json"),
     ("a preset quoted with another build type",
      {"docs/building.md": BUILDING.replace("(RelWithDebInfo,", "(Debug,")},
