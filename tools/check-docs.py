@@ -2,7 +2,12 @@
 """Checks the guides against the repository: every relative link in README.md and docs/*.md leads
 to a file (and heading) that exists, every repository path they name in code exists, and every
 property of quarvel-report's JSON schema has a row in the reference guide, whose rows name no
-property the schema lacks.
+property the schema lacks. Every preset a `cmake --preset`, `cmake --build --preset` or
+`ctest --preset` command names is one of CMakePresets.json's of that kind, and a preset quoted with
+a build type in parentheses ("`default` (RelWithDebInfo, ...)") has that build type. Every
+constant the guides quote (`kSomething`) is defined in the code, and in a table with a "bound" and
+a "constant" column, each number of the bound is the value of a constant of its row and each
+numeric constant of the row is one of its numbers.
 
 Usage: check-docs.py [REPO]   (default: the repository this script lies in)
 Prints one line per fault, "FILE:LINE: what is wrong", and exits 1 when there is one.
@@ -14,6 +19,7 @@ import re
 import sys
 
 SCHEMA = "app/report_json.schema.json"
+PRESETS = "CMakePresets.json"
 REFERENCE = "docs/quarvel-report.md"
 LINK = re.compile(r"!?\[[^\]]*\]\(([^)\s]+)(?:\s+\"[^\"]*\")?\)")
 CODE_SPAN = re.compile(r"`([^`]+)`")
@@ -168,9 +174,132 @@ def check_schema(repo):
     return faults
 
 
+PRESET_COMMAND = re.compile(r"\b(cmake|ctest)\b([^`&;|]*?)--preset[ =]([\w-]+)")
+BUILD_TYPES = ("RelWithDebInfo", "MinSizeRel", "Release", "Debug")
+QUOTED_BUILD_TYPE = re.compile(r"`([\w-]+)`\s*\(([^)]*)\)")
+CONSTANT = re.compile(r"k[A-Z][A-Za-z0-9_]*")
+CODE_ENDINGS = (".h", ".cpp", ".in", ".rc")
+NUMBER = re.compile(r"(?<![\w.,])(\d{1,3}(?:,\d{3})+|\d+)(?:\s*(KiB|MiB|GiB))?(?![\w.])")
+UNITS = {None: 1, "KiB": 1 << 10, "MiB": 1 << 20, "GiB": 1 << 30}
+
+
+def presets(repo):
+    """The visible presets of each kind ("configure", "build", "test"), and each configure preset's
+    build type as its inherited cache variables give it."""
+    data = json.load(open(os.path.join(repo, PRESETS), encoding="utf-8"))
+    configure = {p["name"]: p for p in data.get("configurePresets", [])}
+
+    def build_type(name):
+        preset = configure[name]
+        own = preset.get("cacheVariables", {}).get("CMAKE_BUILD_TYPE")
+        if own is not None:
+            return own.get("value") if isinstance(own, dict) else own
+        parents = preset.get("inherits", [])
+        for parent in [parents] if isinstance(parents, str) else parents:
+            found = build_type(parent)
+            if found is not None:
+                return found
+        return None
+
+    kinds = {kind: {p["name"] for p in data.get(f"{kind}Presets", []) if not p.get("hidden")}
+             for kind in ("configure", "build", "test")}
+    return kinds, {name: build_type(name) for name in kinds["configure"]}
+
+
+def check_presets(repo):
+    if not os.path.exists(os.path.join(repo, PRESETS)):
+        return []
+    kinds, build_types = presets(repo)
+    faults = []
+    for guide in guides(repo):
+        for number, line, fenced in lines_of(os.path.join(repo, guide)):
+            where = f"{guide}:{number}"
+            for code in [line] if fenced else CODE_SPAN.findall(line):
+                for tool, between, name in PRESET_COMMAND.findall(code):
+                    kind = ("test" if tool == "ctest" else
+                            "build" if "--build" in between else "configure")
+                    if name not in kinds[kind]:
+                        faults.append(f"{where}: no {kind} preset {name} in {PRESETS}")
+            if fenced:
+                continue
+            for name, said in QUOTED_BUILD_TYPE.findall(line):
+                named = next((t for t in BUILD_TYPES if re.search(rf"\b{t}\b", said)), None)
+                if name in build_types and named and named != build_types[name]:
+                    faults.append(f"{where}: the {name} preset builds {build_types[name]}, "
+                                  f"not {named}")
+    return faults
+
+
+def integer(expression):
+    """The value of a constant's initialiser made of whole numbers, <<, * and parentheses."""
+    text = re.sub(r"(?<=\d)[uUlL]+\b", "", expression.replace("'", ""))
+    if not re.fullmatch(r"[\d\s()*<]+", text):
+        return None
+    try:
+        return int(eval(text, {"__builtins__": {}}))  # only digits and these operators remain
+    except (SyntaxError, ValueError):
+        return None
+
+
+def constants(repo):
+    """Each constant the code defines (kSomething = ..., kSomething{...}, kSomething[] = ...),
+    with its value where it is a whole number."""
+    found = {}
+    for folder, subfolders, files in os.walk(repo):
+        subfolders[:] = [d for d in subfolders if d != "build" and not d.startswith(".")]
+        for file in files:
+            if not file.endswith(CODE_ENDINGS):
+                continue
+            text = open(os.path.join(folder, file), encoding="utf-8", errors="replace").read()
+            for m in re.finditer(r"\b(k[A-Z]\w*)\s*(?:\[[^\]]*\]\s*)?(=\s*([^;]*);|\{)", text):
+                value = integer(m.group(3)) if m.group(3) else None
+                if found.get(m.group(1)) is None:
+                    found[m.group(1)] = value
+    return found
+
+
+def table_cells(line):
+    return [cell.strip() for cell in line.strip().strip("|").split("|")]
+
+
+def check_constants(repo):
+    defined = constants(repo)
+    faults = []
+    for guide in guides(repo):
+        columns = None
+        for number, line, fenced in lines_of(os.path.join(repo, guide)):
+            where = f"{guide}:{number}"
+            spans = [] if fenced else CODE_SPAN.findall(line)
+            for name in (s for s in spans if CONSTANT.fullmatch(s)):
+                if name not in defined:
+                    faults.append(f"{where}: no constant {name} in the code")
+            if fenced or not line.lstrip().startswith("|"):
+                columns = None
+                continue
+            cells = table_cells(line)
+            if columns is None:
+                columns = [c.lower() for c in cells]
+                continue
+            if "bound" not in columns or "constant" not in columns or set(line) <= set("|-: \n"):
+                continue
+            bound = cells[columns.index("bound")] if len(cells) > columns.index("bound") else ""
+            named = [s for s in CODE_SPAN.findall(cells[columns.index("constant")])
+                     if CONSTANT.fullmatch(s) and defined.get(s) is not None]
+            values = {int(n.replace(",", "")) * UNITS[unit or None]
+                      for n, unit in NUMBER.findall(bound)}
+            for value in sorted(values - {defined[n] for n in named}):
+                faults.append(f"{where}: the bound {value} is no constant's of its row")
+            for name in named:
+                if defined[name] not in values:
+                    faults.append(
+                        f"{where}: {name} is {defined[name]}, which the bound does not say")
+    return faults
+
+
 def main(argv):
     repo = os.path.abspath(argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(__file__), ".."))
-    faults = check_links_and_paths(repo) + check_schema(repo)
+    faults = (check_links_and_paths(repo) + check_schema(repo) + check_presets(repo)
+              + check_constants(repo))
     for fault in faults:
         print(fault)
     print(f"check-docs: {len(guides(repo))} guides, {len(faults)} faults")

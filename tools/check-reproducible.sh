@@ -3,7 +3,8 @@
 # the Debian package (preset package) and the 32-bit Windows programs (preset windows), for the
 # host retailer.test.
 #
-#   tools/check-reproducible.sh [--signed FOLDER [--host HOST] [--retailer NAME]] deb|windows...
+#   tools/check-reproducible.sh [--signed FOLDER] [--deb FILE] [--host HOST] [--retailer NAME]
+#                               [--maintainer "NAME <ADDRESS>"] deb|windows...
 #
 # The first build is build/reproducible/WHAT, from this tree. The second is made as someone else
 # would make it: from a copy of this tree's sources in build/reproducible/copy/ (another folder,
@@ -16,19 +17,26 @@
 # (osslsigncode remove-signature) must be the second build's unsigned one. With --signed, the
 # signed programs are instead Quarvel.exe and quarvel-report.exe of FOLDER, a signed release, and
 # the builds are made for its host and retailer's name (--host, --retailer) as its release build was.
+#
+# --deb FILE is a shipped Debian package: the package is built for its host and maintainer (--host,
+# --maintainer) as its release build was, and FILE must be alike the first build's package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-signed_release= host=retailer.test retailer=
+signed_release= shipped_deb= host=retailer.test retailer=
+maintainer="Quarvel tests <quarvel@retailer.test>"
 while [ $# -gt 0 ]; do
     case $1 in
         --signed) signed_release=$(realpath "$2"); shift 2 ;;
+        --deb) shipped_deb=$(realpath "$2"); shift 2 ;;
+        --maintainer) maintainer=$2; shift 2 ;;
         --host) host=$2; shift 2 ;;
         --retailer) retailer=$2; shift 2 ;;
         *) break ;;
     esac
 done
 [ $# -gt 0 ] || {
-    echo "usage: $0 [--signed FOLDER [--host HOST] [--retailer NAME]] deb|windows..." >&2
+    echo "usage: $0 [--signed FOLDER] [--deb FILE] [--host HOST] [--retailer NAME]" \
+        "[--maintainer \"NAME <ADDRESS>\"] deb|windows..." >&2
     exit 2
 }
 
@@ -74,7 +82,7 @@ status=0
 for what in "$@"; do
     case $what in
         deb) preset=package target=package outputs=(quarvel_*.deb)
-            settings=(-DQUARVEL_PACKAGE_MAINTAINER="Quarvel tests <quarvel@retailer.test>") ;;
+            settings=(-DQUARVEL_PACKAGE_MAINTAINER="$maintainer") ;;
         windows) preset=windows target=all outputs=(app/Quarvel.exe app/quarvel-report.exe)
             settings=() ;;
         *) echo "$0: nothing called $what to build" >&2; exit 2 ;;
@@ -106,6 +114,14 @@ for what in "$@"; do
     done
     if [ "$what" = windows ]; then
         signed_alike "${builds[0]}" "${builds[1]}" || status=1
+    elif [ -n "$shipped_deb" ]; then
+        if cmp -s "$shipped_deb" "${builds[0]}/$first"; then
+            echo "deb: $shipped_deb alike the build ($first)"
+        else
+            status=1
+            echo "deb: $shipped_deb differs from ${builds[0]}/$first:"
+            cmp -l "$shipped_deb" "${builds[0]}/$first" | head -n 5 || true
+        fi
     fi
 done
 exit "$status"

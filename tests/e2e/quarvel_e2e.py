@@ -790,6 +790,8 @@ THEMES = [("default", {}),
           ("gtk HighContrast", {"QT_QPA_PLATFORMTHEME": "gtk3", "GTK_THEME": "HighContrast"}),
           ("gtk HighContrast:dark",
            {"QT_QPA_PLATFORMTHEME": "gtk3", "GTK_THEME": "HighContrast:dark"}),
+          ("gtk HighContrastInverse",
+           {"QT_QPA_PLATFORMTHEME": "gtk3", "GTK_THEME": "HighContrastInverse"}),
           ("Fusion, dark", {"QT_QPA_PLATFORMTHEME": "gtk3", "GTK_THEME": "Adwaita:dark",
                             "QT_STYLE_OVERRIDE": "Fusion"})]
 

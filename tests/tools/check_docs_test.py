@@ -51,6 +51,35 @@ app/schema.json --json
 ```
 """
 
+PRESETS = """{
+  "version": 6,
+  "configurePresets": [
+    {"name": "base", "hidden": true, "cacheVariables": {"CMAKE_BUILD_TYPE": "Debug"}},
+    {"name": "default", "inherits": "base",
+     "cacheVariables": {"CMAKE_BUILD_TYPE": "RelWithDebInfo"}},
+    {"name": "sanitize", "inherits": ["base", "default"]}
+  ],
+  "buildPresets": [{"name": "default", "configurePreset": "default"}],
+  "testPresets": [{"name": "sanitize", "configurePreset": "sanitize"}]
+}
+"""
+
+LIMITS = """inline constexpr int kLinkLimit = 40;
+constexpr std::size_t kStepLimit = 1 << 10;
+constexpr char kNotice[] = "...";
+constexpr unsigned kDepthLimit = 8u;
+"""
+
+BUILDING = """# Building
+
+`default` (RelWithDebInfo, every test) and `sanitize` (Debug): `cmake --preset sanitize`,
+`cmake --build --preset default`, then `ctest --preset sanitize`. The notice is `kNotice`.
+
+| what | bound | constant |
+|---|---|---|
+| the walk | 40 links, 1,024 steps | `kLinkLimit`, `kStepLimit` (`app/limits.h`) |
+"""
+
 # Each case: what to change in the sound tree, and the line the checker must print (None: none).
 CASES = [
     ("a sound tree", {}, None),
@@ -70,12 +99,35 @@ CASES = [
      {"docs/quarvel-report.md": REFERENCE + "| `memory.modules[].size` | gone |\n"},
      "docs/quarvel-report.md:10: memory.modules[].size is no property of "
      "app/report_json.schema.json"),
+    ("a configure preset that does not exist",
+     {"docs/building.md": BUILDING.replace("--preset sanitize`,", "--preset sanitise`,")},
+     "docs/building.md:3: no configure preset sanitise in CMakePresets.json"),
+    ("a build command naming a preset that only configures",
+     {"docs/building.md":
+      BUILDING.replace("--build --preset default", "--build --preset sanitize")},
+     "docs/building.md:4: no build preset sanitize in CMakePresets.json"),
+    ("a preset quoted with another build type",
+     {"docs/building.md": BUILDING.replace("(RelWithDebInfo,", "(Debug,")},
+     "docs/building.md:3: the default preset builds RelWithDebInfo, not Debug"),
+    ("a preset whose build type comes from the first preset it inherits",
+     {"docs/building.md": BUILDING.replace("(Debug)", "(RelWithDebInfo)")},
+     "docs/building.md:3: the sanitize preset builds Debug, not RelWithDebInfo"),
+    ("a constant the code does not define",
+     {"docs/building.md": BUILDING.replace("`kNotice`", "`kNoticeText`")},
+     "docs/building.md:4: no constant kNoticeText in the code"),
+    ("a bound's constant that is another of the same file",
+     {"docs/building.md": BUILDING.replace("`kLinkLimit`, ", "")},
+     "docs/building.md:8: the bound 40 is no constant's of its row"),
+    ("a constant whose value the bound does not say",
+     {"docs/building.md": BUILDING.replace("`kStepLimit`", "`kStepLimit`, `kDepthLimit`")},
+     "docs/building.md:8: kDepthLimit is 8, which the bound does not say"),
 ]
 
 
 def lay_out(root, changes):
     files = {"README.md": README, "docs/quarvel-report.md": REFERENCE,
-             "app/report_json.schema.json": SCHEMA, "app/schema.json": "{}"}
+             "app/report_json.schema.json": SCHEMA, "app/schema.json": "{}",
+             "CMakePresets.json": PRESETS, "app/limits.h": LIMITS, "docs/building.md": BUILDING}
     files.update(changes)
     for name, text in files.items():
         os.makedirs(os.path.join(root, os.path.dirname(name)), exist_ok=True)
