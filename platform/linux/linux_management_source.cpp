@@ -252,9 +252,17 @@ void LinuxManagementSource::connect(const std::string& moniker) {
     }
     MachineFacts facts = readMachineFacts(root_, runningKernelMachine_);
     if (facts.holdNothing()) {
-        throw Failure(runningKernelMachine_
-                          ? std::string("No fact about this machine could be read")
-                          : "No fact about the machine could be read under " + root_.string());
+        // The faults of what was found say why nothing could be read of it.
+        std::string failure =
+            runningKernelMachine_
+                ? std::string("No fact about this machine could be read")
+                : "No fact about the machine could be read under " + root_.string();
+        const char* before = ": ";
+        for (const std::string& cut : facts.cuts()) {
+            failure += before + cut;
+            before = "; ";
+        }
+        throw Failure(failure);
     }
     if (notice_) {
         for (const std::string& cut : facts.cuts()) notice_(cut);

@@ -494,6 +494,18 @@ TEST(QuarvelReport, TreesWithNothingToRead) {
     unreadable.write("proc/meminfo", "MemFree:         1234567 kB\n");
     CapturedRoot memoryOnly;
     memoryOnly.write("proc/meminfo", "MemTotal:        8000000 kB\n");
+    // Trees of a firmware table alone, whose entry point keeps it from being read.
+    CapturedRoot badChecksum;
+    badChecksum.layOutDump(std::filesystem::path(QUARVEL_SMBIOS_DUMPS) / "Asus-UX307LA.bin");
+    const std::filesystem::path entryPoint = "sys/firmware/dmi/tables/smbios_entry_point";
+    std::string entry = testing::readFile(badChecksum.path() / entryPoint);
+    entry[0x04] = static_cast<char>(entry[0x04] ^ 1);
+    badChecksum.write(entryPoint, entry);
+    CapturedRoot emptyTable;
+    emptyTable.write(entryPoint, testing::entryPoint3(0));
+    emptyTable.write(
+        "sys/firmware/dmi/tables/DMI",
+        testing::tableOf({{1, 1, std::string("\x01\x02\x00\x00", 4), {"Acme", "T1"}}}));
     // A tree whose top an ordinary user may not enter (as root, run as nobody).
     CapturedRoot closed;
     closed.write("tree/proc/meminfo", "MemTotal:        8000000 kB\n");
@@ -520,15 +532,25 @@ TEST(QuarvelReport, TreesWithNothingToRead) {
          "quarvel-report: No fact about the machine could be read under " + root(unreadable) +
              "\n"},
         {root(memoryOnly), 0, ""},
+        {root(badChecksum), 1,
+         "quarvel-report: No fact about the machine could be read under " + root(badChecksum) +
+             ": the firmware table's entry point fails its checksum: the table is not read\n"},
+        {root(emptyTable), 1,
+         "quarvel-report: No fact about the machine could be read under " + root(emptyTable) +
+             ": the firmware table's entry point names a table of 0 bytes: the table is not "
+             "read\n"},
         {closedTree, 1,
          "quarvel-report: --root " + closedTree + ": cannot be read: Permission denied\n",
          ordinaryUser},
     };
     for (const Case& c : cases) {
-        Outcome outcome = runReport("--root '" + c.tree + "'", c.environment);
-        EXPECT_EQ(outcome.status, c.status) << c.tree;
-        EXPECT_EQ(outcome.err, c.err);
-        EXPECT_EQ(outcome.out.empty(), c.status != 0);
+        for (const char* json : {"", "--json "}) {
+            Outcome outcome =
+                runReport(std::string(json) + "--root '" + c.tree + "'", c.environment);
+            EXPECT_EQ(outcome.status, c.status) << json << c.tree;
+            EXPECT_EQ(outcome.err, c.err) << json;
+            EXPECT_EQ(outcome.out.empty(), c.status != 0) << json;
+        }
     }
     chmod(closedTree.c_str(), 0755);  // to be removed
     Outcome memory = runReport("--root '" + root(memoryOnly) + "'");
