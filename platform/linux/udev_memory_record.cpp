@@ -196,7 +196,8 @@ Attributes* deviceEntry(std::map<std::uint64_t, Attributes>& devices, std::uint6
 
 }  // namespace
 
-void addUdevMemoryFacts(std::string_view record, MachineFacts& facts) {
+void addUdevMemoryFacts(std::string_view record, MachineFacts& facts,
+                        const std::set<std::size_t>& otherMemory) {
     Attributes array;
     std::map<std::uint64_t, Attributes> modules;
     forEachLine(record, [&](std::string_view line) {
@@ -219,6 +220,7 @@ void addUdevMemoryFacts(std::string_view record, MachineFacts& facts) {
             }
         }
     });
+    for (std::size_t number : otherMemory) modules.erase(number);
     if (!array.empty()) addArray(array, modules, facts);
     for (const auto& [number, module] : modules) addModule(module, facts);
     for (const auto& [number, device] : modules) addSocket(device, facts);

@@ -724,6 +724,30 @@ TEST(QuarvelReportJson, OneSourceForTheMemoryAndEachFaultSaid) {
     }
 }
 
+// A machine whose one memory array holds video memory: its modules are no system memory, whether
+// the table gives the modules or the udev record made of it (which says nothing of the array) is
+// there beside the table.
+TEST(QuarvelReportJson, VideoMemoryIsNoSystemMemoryWhicheverSourceGivesTheModules) {
+    std::string dump =
+        testing::readFile(std::filesystem::path(QUARVEL_SMBIOS_DUMPS) / "Asus-UX307LA.bin");
+    const std::size_t array = dump.find(std::string("\x10\x17\x13\x00", 4), 0x20);
+    ASSERT_NE(array, std::string::npos) << "its memory array, handle 13h";
+    ASSERT_EQ(dump[array + 0x05], 0x03) << "of system memory";
+    dump[array + 0x05] = 0x04;  // video memory
+    CapturedRoot root;
+    root.write("dump.bin", dump);
+    root.layOutDump(root.path() / "dump.bin");
+    const std::string record = testing::udevRecordOf(root.path() / "dump.bin");
+    ASSERT_NE(record.find("MEMORY_DEVICE_0_SIZE="), std::string::npos);
+    root.write("run/udev/data/+dmi:id", record);
+    root.write("proc/meminfo", "MemTotal:        8000000 kB\n");
+    const nlohmann::json facts = jsonOfTree(root);
+    EXPECT_EQ(facts["memory"]["modules"], nlohmann::json::array());
+    EXPECT_EQ(facts["memory"]["sockets"], nullptr);
+    EXPECT_EQ(facts["memory"]["slotCount"], nullptr);
+    EXPECT_EQ(facts["memory"]["modulesTotalBytes"], nullptr);
+}
+
 TEST(QuarvelReport, ExitStatusAndMessages) {
     CapturedRoot root;
     root.write("plain-file", "not a folder");
