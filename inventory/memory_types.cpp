@@ -47,11 +47,12 @@ constexpr std::array<FormFactor, 24> kFormFactors{{
 }};
 
 // The same for SMBIOS memory device form factor codes, from 0 up: 0x05 Chip, 0x0B Row of chips and
-// 0x10 Die are on the board; 0x0F FB-DIMM and 0x11 CAMM are modules.
-constexpr std::array<std::optional<bool>, 0x12> kSmbiosFormSoldered{
-    kNotTold,  kNotTold,  kNotTold,  kSocketed, kSocketed, kSoldered,
-    kNotTold,  kNotTold,  kNotTold,  kSocketed, kSoldered, kSoldered,
-    kSocketed, kSocketed, kSocketed, kSocketed, kSoldered, kSocketed,
+// 0x10 Die are on the board; 0x0F FB-DIMM, 0x11 CAMM (a module pressed onto the board by screws),
+// 0x12 CUDIMM and 0x13 CSODIMM are modules.
+constexpr std::array<std::optional<bool>, 0x14> kSmbiosFormSoldered{
+    kNotTold,  kNotTold,  kNotTold,  kSocketed, kSocketed, kSoldered, kNotTold,
+    kNotTold,  kNotTold,  kSocketed, kSoldered, kSoldered, kSocketed, kSocketed,
+    kSocketed, kSocketed, kSoldered, kSocketed, kSocketed, kSocketed,
 };
 
 // The entry of a table a code indexes; nothing for a code that is not a whole number in its range.

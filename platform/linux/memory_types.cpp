@@ -15,7 +15,10 @@ struct FormFactor {
 };
 
 // SMBIOS memory device form factors, as dmidecode and systemd spell them, and the code Windows
-// gives the same form. Chips soldered to the board and FB-DIMMs have none.
+// gives the same form. Chips soldered to the board, FB-DIMMs and the forms past Die have none.
+// systemd names no form past Die: it writes "<OUT OF SPEC>" for each, and every form SMBIOS has
+// past Die is a module that is not soldered (CAMM, CUDIMM, CSODIMM), so that name reads as the
+// first of them.
 constexpr std::array kFormFactors{
     FormFactor{0x01, "Other", 1},        FormFactor{0x02, "Unknown", 0},
     FormFactor{0x03, "SIMM", 7},         FormFactor{0x04, "SIP", 2},
@@ -25,6 +28,8 @@ constexpr std::array kFormFactors{
     FormFactor{0x0B, "Row Of Chips", 0}, FormFactor{0x0C, "RIMM", 11},
     FormFactor{0x0D, "SODIMM", 12},      FormFactor{0x0E, "SRIMM", 13},
     FormFactor{0x0F, "FB-DIMM", 0},      FormFactor{0x10, "Die", 0},
+    FormFactor{0x11, "CAMM", 0},         FormFactor{0x12, "CUDIMM", 0},
+    FormFactor{0x13, "CSODIMM", 0},      FormFactor{0x11, "<OUT OF SPEC>", 0},
 };
 
 // The names of the SMBIOS type detail bits, from bit 1 up, as systemd spells them.

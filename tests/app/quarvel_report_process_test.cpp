@@ -724,6 +724,14 @@ TEST(QuarvelReportJson, OneSourceForTheMemoryAndEachFaultSaid) {
     }
 }
 
+// A firmware table laid out as dmidecode --dump-bin writes it: the entry point, then the table at
+// offset 20h.
+std::string dumpOf(const std::string& table) {
+    std::string dump = testing::entryPoint3(table.size());
+    dump.resize(0x20, '\0');
+    return dump + table;
+}
+
 // A machine whose one memory array holds video memory: its modules are no system memory, whether
 // the table gives the modules or the udev record made of it (which says nothing of the array) is
 // there beside the table.
@@ -746,6 +754,33 @@ TEST(QuarvelReportJson, VideoMemoryIsNoSystemMemoryWhicheverSourceGivesTheModule
     EXPECT_EQ(facts["memory"]["sockets"], nullptr);
     EXPECT_EQ(facts["memory"]["slotCount"], nullptr);
     EXPECT_EQ(facts["memory"]["modulesTotalBytes"], nullptr);
+}
+
+// A CAMM module is pressed onto the board, not soldered: so say the firmware table and the udev
+// record made of it, though systemd names no form past Die.
+TEST(QuarvelReportJson, ACammModuleIsNotSolderedInEitherSource) {
+    using testing::le;
+    const testing::Structure array{
+        16, 1, "\x03\x03\x03" + le(1 << 30, 4) + le(0xFFFE, 2) + le(1, 2), {}};
+    const testing::Structure camm{17,
+                                  2,
+                                  le(1, 2) + le(0xFFFE, 2) + le(64, 2) + le(64, 2) + le(8192, 2) +
+                                      std::string("\x11\x00\x01\x00\x22", 5) + le(0x0080, 2),
+                                  {"CAMM"}};
+    CapturedRoot table, udev;
+    table.write("dump.bin", dumpOf(testing::tableOf({array, camm})));
+    table.layOutDump(table.path() / "dump.bin");
+    udev.write("run/udev/data/+dmi:id", testing::udevRecordOf(table.path() / "dump.bin"));
+    for (const CapturedRoot* root : {&table, &udev}) {
+        root->write("proc/meminfo", "MemTotal:        8000000 kB\n");
+    }
+    for (const nlohmann::json& facts :
+         {jsonOfTree(table), jsonOfTree(udev, kFromUdev + "cannot be read\n")}) {
+        ASSERT_EQ(facts["memory"]["modules"].size(), 1u);
+        EXPECT_EQ(facts["memory"]["modules"][0]["slot"], "CAMM");
+        EXPECT_EQ(facts["memory"]["modules"][0]["soldered"], false);
+        EXPECT_EQ(facts["memory"]["modules"][0]["formFactor"], nullptr);
+    }
 }
 
 TEST(QuarvelReport, ExitStatusAndMessages) {

@@ -290,12 +290,13 @@ TEST(ReportJson, RegisteredSolderedRankAndVoltage) {
         json soldered;
     };
     const std::vector<Form> forms{
-        {0x0B, 0, true},    {0x05, 0, true},     {0x10, 0, true},       {0x0A, 9, true},
-        {0x09, 8, false},   {0x0D, 12, false},   {0x0F, 0, false},      {0x03, 7, false},
-        {0x02, 0, nullptr}, {0x01, 1, nullptr},  {0x08, 6, nullptr},    {0x12, 0, nullptr},
-        {0xFF, 0, nullptr}, {-1, 0, nullptr},    {none, 8, false},      {none, 12, false},
-        {none, 21, true},   {none, 9, true},     {none, 0, nullptr},    {none, 1, nullptr},
-        {none, 6, nullptr}, {none, 24, nullptr}, {none, none, nullptr}, {"11", 8, false},
+        {0x0B, 0, true},     {0x05, 0, true},       {0x10, 0, true},    {0x0A, 9, true},
+        {0x09, 8, false},    {0x0D, 12, false},     {0x0F, 0, false},   {0x03, 7, false},
+        {0x02, 0, nullptr},  {0x01, 1, nullptr},    {0x08, 6, nullptr}, {0x11, 0, false},
+        {0x12, 0, false},    {0x13, 0, false},      {0x14, 0, nullptr}, {0xFF, 0, nullptr},
+        {-1, 0, nullptr},    {none, 8, false},      {none, 12, false},  {none, 21, true},
+        {none, 9, true},     {none, 0, nullptr},    {none, 1, nullptr}, {none, 6, nullptr},
+        {none, 24, nullptr}, {none, none, nullptr}, {"11", 8, false},
     };
     for (const Form& f : forms) {
         EXPECT_EQ(moduleOf({{"Quarvel_SMBIOSFormFactor", f.smbios},

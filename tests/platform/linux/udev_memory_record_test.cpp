@@ -181,6 +181,11 @@ TEST(UdevMemoryRecord, ModuleFactsAsWindowsGivesThem) {
         {"FORM_FACTOR=Chip", "Quarvel_SMBIOSFormFactor", 0x05},
         {"FORM_FACTOR=SODIMM", "Quarvel_SMBIOSFormFactor", 0x0D},
         {"FORM_FACTOR=Something New", "Quarvel_SMBIOSFormFactor", null},
+        {"FORM_FACTOR=CAMM", "Quarvel_SMBIOSFormFactor", 0x11},
+        {"FORM_FACTOR=CSODIMM", "Quarvel_SMBIOSFormFactor", 0x13},
+        // systemd's name for every form past Die, of which the first is CAMM.
+        {"FORM_FACTOR=<OUT OF SPEC>", "Quarvel_SMBIOSFormFactor", 0x11},
+        {"FORM_FACTOR=<OUT OF SPEC>", "FormFactor", 0},
         {"TYPE_DETAIL=Registered (Buffered)", "TypeDetail", 0x2000},
         {"TYPE_DETAIL=Synchronous Unbuffered (Unregistered)", "TypeDetail", 0x4080},
         {"TYPE_DETAIL=Synchronous Registered (Buffered) LRDIMM", "TypeDetail", 0xA080},
