@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 #include "inventory/memory_types.h"
 
@@ -30,25 +31,6 @@ constexpr std::array kFormFactors{
     FormFactor{0x0F, "FB-DIMM", 0},      FormFactor{0x10, "Die", 0},
     FormFactor{0x11, "CAMM", 0},         FormFactor{0x12, "CUDIMM", 0},
     FormFactor{0x13, "CSODIMM", 0},      FormFactor{0x11, "<OUT OF SPEC>", 0},
-};
-
-// The names of the SMBIOS type detail bits, from bit 1 up, as systemd spells them.
-constexpr std::array<std::string_view, 15> kTypeDetails{
-    "Other",
-    "Unknown",
-    "Fast-paged",
-    "Static Column",
-    "Pseudo-static",
-    "RAMBUS",
-    "Synchronous",
-    "CMOS",
-    "EDO",
-    "Window DRAM",
-    "Cache DRAM",
-    "Non-Volatile",
-    "Registered (Buffered)",
-    "Unbuffered (Unregistered)",
-    "LRDIMM",
 };
 
 // Whether a name stands whole among names joined by spaces.
@@ -96,8 +78,9 @@ std::optional<std::int32_t> smbiosFormFactorNamed(std::string_view name) {
 
 std::int32_t typeDetailNamed(std::string_view names) {
     std::int32_t bits = 0;
-    for (std::size_t i = 0; i < kTypeDetails.size(); ++i) {
-        if (holdsName(names, kTypeDetails[i])) bits |= 1 << (i + 1);
+    const std::span<const std::string_view> details = typeDetailNames();
+    for (std::size_t i = 0; i < details.size(); ++i) {
+        if (holdsName(names, details[i])) bits |= 1 << (i + 1);
     }
     return bits;
 }

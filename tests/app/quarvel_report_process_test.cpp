@@ -129,6 +129,12 @@ nlohmann::json moduleAsDmidecodeTellsIt(const testing::DecodedStructure& device,
     const bool unbuffered = detail.find("Unbuffered (Unregistered)") != std::string::npos;
     nlohmann::json registered;
     if (buffered != unbuffered) registered = buffered;
+    nlohmann::json buffering;
+    if (detail.find("LRDIMM") != std::string::npos) {
+        buffering = "load-reduced";
+    } else if (buffered != unbuffered) {
+        buffering = buffered ? "registered" : "unbuffered";
+    }
     nlohmann::json soldered;
     if (form == "Chip" || form == "Row Of Chips" || form == "TSOP") soldered = true;
     for (const char* socketed : {"SIMM", "SIP", "DIMM", "RIMM", "SODIMM", "SRIMM", "FB-DIMM"}) {
@@ -147,6 +153,7 @@ nlohmann::json moduleAsDmidecodeTellsIt(const testing::DecodedStructure& device,
         {"type", said("Type") == "Unknown" ? nlohmann::json() : nlohmann::json(said("Type"))},
         {"typeCode", nullptr},
         {"registered", registered},
+        {"buffering", buffering},
         {"formFactor", formFactor},
         {"soldered", soldered},
         {"rank", speed("Rank")},
@@ -358,6 +365,7 @@ TEST(QuarvelReportJson, EachNewFactFromEachSource) {
         {"/memory/modules/1/totalWidthBits", 64, 64, 64, 64},
         {"/memory/errorCorrection", "None", "None", "None", "None"},
         {"/memory/modules/1/registered", false, false, false, false},
+        {"/memory/modules/1/buffering", "unbuffered", "unbuffered", "unbuffered", "unbuffered"},
         {"/memory/modules/1/soldered", false, false, false, false},
         {"/memory/modules/0/rank", 1, 1, 1, none},
         {"/memory/modules/1/rank", 2, 2, 2, none},

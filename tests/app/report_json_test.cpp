@@ -58,6 +58,7 @@ TEST(ReportJson, TheTypicalMachine) {
                     {"type", "DDR2"},
                     {"typeCode", 21},
                     {"registered", nullptr},
+                    {"buffering", nullptr},
                     {"formFactor", "DIMM"},
                     {"soldered", false},
                     {"rank", nullptr},
@@ -267,9 +268,9 @@ TEST(ReportJson, ModuleTypeAndFormFactorByName) {
     }
 }
 
-// What a memory shop asks first of a module: registered or unbuffered (the two do not mix),
-// soldered or in a socket, its rank and its voltage. Each from the firmware's bits as Windows and
-// the Linux source give them; whatever does not tell is null.
+// What a memory shop asks first of a module: registered, load-reduced or unbuffered (the first
+// two do not mix with the last), soldered or in a socket, its rank and its voltage. Each from the
+// firmware's bits as Windows and the Linux source give them; whatever does not tell is null.
 TEST(ReportJson, RegisteredSolderedRankAndVoltage) {
     const PropertyValue none = PropertyValue::null();
     const std::vector<std::pair<PropertyValue, json>> typeDetails{
@@ -281,6 +282,18 @@ TEST(ReportJson, RegisteredSolderedRankAndVoltage) {
     };
     for (const auto& [bits, registered] : typeDetails) {
         EXPECT_EQ(moduleOf({{"TypeDetail", bits}})["registered"], registered) << valueText(bits);
+    }
+    // A load-reduced module's LRDIMM bit (32768) tells it apart whatever the other two say.
+    const std::vector<std::pair<PropertyValue, json>> bufferings{
+        {0x2080, "registered"},    {0x4080, "unbuffered"},
+        {0x8080, "load-reduced"},  {0xA080, "load-reduced"},
+        {0xE080, "load-reduced"},  {0x6080, nullptr},
+        {0x0080, nullptr},         {0, nullptr},
+        {none, nullptr},           {-1, nullptr},
+        {"32896", "load-reduced"}, {32896.5, nullptr},
+    };
+    for (const auto& [bits, buffering] : bufferings) {
+        EXPECT_EQ(moduleOf({{"TypeDetail", bits}})["buffering"], buffering) << valueText(bits);
     }
 
     // The firmware's code where the Linux source gives it (Windows has none for chips), else
