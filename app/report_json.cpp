@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -73,46 +71,24 @@ Json knownName(std::optional<std::string_view> known) {
     return std::string(*known);
 }
 
-// The whole number a value holds exactly, 0 to 2^64 - 1: nothing for anything else (a fraction, a
-// negative number, text that is not plain digits, a number beyond).
-Whole wholeOf(const PropertyValue& v) {
-    if (const std::int32_t* i = v.integer()) {
-        return *i >= 0 ? Whole(static_cast<std::uint64_t>(*i)) : std::nullopt;
-    }
-    if (const double* r = v.real()) {
-        constexpr double kLimit = 0x1p64;
-        if (std::isfinite(*r) && std::trunc(*r) == *r && *r >= 0 && *r < kLimit) {
-            return static_cast<std::uint64_t>(*r);
-        }
-        return std::nullopt;
-    }
-    if (const std::string* t = v.text()) {
-        std::uint64_t n = 0;
-        const char* end = t->data() + t->size();
-        auto [stop, error] = std::from_chars(t->data(), end, n);
-        if (!t->empty() && error == std::errc() && stop == end) return n;
-    }
-    return std::nullopt;
-}
-
 Json whole(Whole n) {
     return n ? Json(*n) : Json(nullptr);
 }
 
 Json number(const PropertyValue& v) {
-    return whole(wholeOf(v));
+    return whole(wholeNumberIn(v));
 }
 
 // A count where 0 stands for "not known", as Windows gives a module's speed.
 Json knownCount(const PropertyValue& v) {
-    Whole n = wholeOf(v);
+    Whole n = wholeNumberIn(v);
     return whole(n == 0u ? std::nullopt : n);
 }
 
 // An amount of memory in bytes, from a fact counted in units of unitBytes (a power of two).
 Json bytes(const PropertyValue& v, std::uint64_t unitBytes) {
     if (const double* r = v.real()) return number(*r * static_cast<double>(unitBytes));
-    Whole n = wholeOf(v);
+    Whole n = wholeNumberIn(v);
     if (!n || *n > std::numeric_limits<std::uint64_t>::max() / unitBytes) return nullptr;
     return *n * unitBytes;
 }
@@ -121,20 +97,9 @@ Json flag(std::optional<bool> known) {
     return known ? Json(*known) : Json(nullptr);
 }
 
-// Whether a module is registered (buffered) or unbuffered, from the two bits of its type detail
-// that say so: nothing where neither or both are set.
-std::optional<bool> registered(const PropertyValue& typeDetail) {
-    constexpr std::uint64_t kRegistered = 1u << 13, kUnbuffered = 1u << 14;
-    Whole bits = wholeOf(typeDetail);
-    if (!bits || ((*bits & kRegistered) != 0) == ((*bits & kUnbuffered) != 0)) return std::nullopt;
-    return (*bits & kRegistered) != 0;
-}
-
-// A module's rank, the low four bits of its attributes; null for 0, unknown.
-Json rank(const PropertyValue& attributes) {
-    constexpr std::uint64_t kRankBits = 0x0F;
-    Whole bits = wholeOf(attributes);
-    return whole(bits && (*bits & kRankBits) != 0 ? Whole(*bits & kRankBits) : std::nullopt);
+Json buffering(std::optional<Buffering> known) {
+    if (!known) return nullptr;
+    return std::string(bufferingName(*known));
 }
 
 Json module(const ModuleFacts& m) {
@@ -143,10 +108,11 @@ Json module(const ModuleFacts& m) {
             {"sizeBytes", bytes(m.capacity, 1)},
             {"type", knownName(memoryTypeName(m.smbiosMemoryType, m.memoryType))},
             {"typeCode", number(m.memoryType)},
-            {"registered", flag(registered(m.typeDetail))},
+            {"registered", flag(registeredModule(m.typeDetail))},
+            {"buffering", buffering(moduleBuffering(m.typeDetail))},
             {"formFactor", knownName(formFactorName(m.formFactor))},
             {"soldered", flag(solderedForm(m.smbiosFormFactor, m.formFactor))},
-            {"rank", rank(m.attributes)},
+            {"rank", whole(moduleRank(m.attributes))},
             {"speedMTps", knownCount(m.speed)},
             {"configuredSpeedMTps", knownCount(m.configuredClockSpeed)},
             {"configuredVoltageMillivolts", knownCount(m.configuredVoltage)},
@@ -188,7 +154,7 @@ Json memorySockets(const std::optional<SocketFacts>& sockets) {
     for (const MemorySocketFacts& s : sockets->memory) {
         all.push_back({{"slot", text(s.deviceLocator)},
                        {"bank", text(s.bankLabel)},
-                       {"installed", wholeOf(s.installed) == 1u}});
+                       {"installed", wholeNumberIn(s.installed) == 1u}});
     }
     return all;
 }
@@ -202,9 +168,9 @@ Json processorSockets(const std::optional<SocketFacts>& sockets) {
     }
     std::uint64_t populated = 0, disabled = 0;
     for (const ProcessorSocketFacts& s : sockets->processors) {
-        if (wholeOf(s.populated) != 1u) continue;
+        if (wholeNumberIn(s.populated) != 1u) continue;
         ++populated;
-        Whole status = wholeOf(s.cpuStatus);
+        Whole status = wholeNumberIn(s.cpuStatus);
         if (status == kDisabledByUser || status == kDisabledByFirmware) ++disabled;
     }
     return {{"count", sockets->processors.size()},

@@ -47,11 +47,12 @@ constexpr std::array<FormFactor, 24> kFormFactors{{
 }};
 
 // The same for SMBIOS memory device form factor codes, from 0 up: 0x05 Chip, 0x0B Row of chips and
-// 0x10 Die are on the board; 0x0F FB-DIMM and 0x11 CAMM are modules.
-constexpr std::array<std::optional<bool>, 0x12> kSmbiosFormSoldered{
-    kNotTold,  kNotTold,  kNotTold,  kSocketed, kSocketed, kSoldered,
-    kNotTold,  kNotTold,  kNotTold,  kSocketed, kSoldered, kSoldered,
-    kSocketed, kSocketed, kSocketed, kSocketed, kSoldered, kSocketed,
+// 0x10 Die are on the board; 0x0F FB-DIMM, 0x11 CAMM (a module pressed onto the board by screws),
+// 0x12 CUDIMM and 0x13 CSODIMM are modules.
+constexpr std::array<std::optional<bool>, 0x14> kSmbiosFormSoldered{
+    kNotTold,  kNotTold,  kNotTold,  kSocketed, kSocketed, kSoldered, kNotTold,
+    kNotTold,  kNotTold,  kSocketed, kSoldered, kSoldered, kSocketed, kSocketed,
+    kSocketed, kSocketed, kSoldered, kSocketed, kSocketed, kSocketed,
 };
 
 // The entry of a table a code indexes; nothing for a code that is not a whole number in its range.
@@ -67,6 +68,29 @@ constexpr std::array<std::string_view, 8> kErrorCorrections{
     "", "Other", "Unknown", "None", "Parity", "Single-bit ECC", "Multi-bit ECC", "CRC",
 };
 constexpr std::int32_t kUnknownErrorCorrection = 2;
+
+// The names of the SMBIOS type detail bits, from bit 1 up.
+constexpr std::array<std::string_view, 15> kTypeDetails{
+    "Other",
+    "Unknown",
+    "Fast-paged",
+    "Static Column",
+    "Pseudo-static",
+    "RAMBUS",
+    "Synchronous",
+    "CMOS",
+    "EDO",
+    "Window DRAM",
+    "Cache DRAM",
+    "Non-Volatile",
+    "Registered (Buffered)",
+    "Unbuffered (Unregistered)",
+    "LRDIMM",
+};
+constexpr std::uint64_t kRegistered = 1u << 13, kUnbuffered = 1u << 14, kLoadReduced = 1u << 15;
+
+constexpr std::array<std::string_view, 3> kBufferingNames{"unbuffered", "registered",
+                                                          "load-reduced"};
 
 template <typename Matches>
 const MemoryType* findType(Matches matches) {
@@ -125,6 +149,34 @@ std::optional<std::int32_t> errorCorrectionCodeNamed(std::string_view name) {
     auto found = std::find(kErrorCorrections.begin() + 1, kErrorCorrections.end(), name);
     if (found == kErrorCorrections.end()) return std::nullopt;
     return static_cast<std::int32_t>(found - kErrorCorrections.begin());
+}
+
+std::span<const std::string_view> typeDetailNames() {
+    return kTypeDetails;
+}
+
+std::optional<bool> registeredModule(const PropertyValue& typeDetail) {
+    const std::optional<std::uint64_t> bits = wholeNumberIn(typeDetail);
+    if (!bits || ((*bits & kRegistered) != 0) == ((*bits & kUnbuffered) != 0)) return std::nullopt;
+    return (*bits & kRegistered) != 0;
+}
+
+std::optional<Buffering> moduleBuffering(const PropertyValue& typeDetail) {
+    const std::optional<std::uint64_t> bits = wholeNumberIn(typeDetail);
+    if (bits && (*bits & kLoadReduced) != 0) return Buffering::loadReduced;
+    const std::optional<bool> registered = registeredModule(typeDetail);
+    if (!registered) return std::nullopt;
+    return *registered ? Buffering::registered : Buffering::unbuffered;
+}
+
+std::string_view bufferingName(Buffering buffering) {
+    return kBufferingNames[static_cast<std::size_t>(buffering)];
+}
+
+std::optional<std::uint64_t> moduleRank(const PropertyValue& attributes) {
+    const std::optional<std::uint64_t> bits = wholeNumberIn(attributes);
+    if (!bits || (*bits & kRankBits) == 0) return std::nullopt;
+    return *bits & kRankBits;
 }
 
 }  // namespace quarvel

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "inventory/property_value.h"
@@ -37,6 +38,33 @@ std::optional<std::string_view> formFactorName(const PropertyValue& code);
 // SODIMM, ...), nothing where the form does not tell (unknown, other, a proprietary card, chips
 // that may sit in sockets).
 std::optional<bool> solderedForm(const PropertyValue& smbiosCode, const PropertyValue& windowsCode);
+
+// How a module's chips meet the memory controller, as the firmware's type detail bits say:
+// unbuffered, through a register (registered, buffered), or through a register and data buffers
+// (load-reduced).
+enum class Buffering { unbuffered, registered, loadReduced };
+
+// The type detail bits, from bit 1 up, as SMBIOS names them and systemd spells them: bit 13
+// "Registered (Buffered)", bit 14 "Unbuffered (Unregistered)", bit 15 "LRDIMM".
+std::span<const std::string_view> typeDetailNames();
+
+// Whether a module is registered or unbuffered, from the two bits of its type detail
+// ("TypeDetail", a whole number) that say so: nothing where neither or both are set, as for a
+// load-reduced module whose firmware sets its LRDIMM bit alone.
+std::optional<bool> registeredModule(const PropertyValue& typeDetail);
+
+// A module's buffering: load-reduced where its LRDIMM bit is set, else what registeredModule
+// says; nothing where that says nothing.
+std::optional<Buffering> moduleBuffering(const PropertyValue& typeDetail);
+
+// The name of a buffering: "unbuffered", "registered", "load-reduced".
+std::string_view bufferingName(Buffering buffering);
+
+// The bits of a module's "Attributes" that hold its rank.
+inline constexpr std::uint64_t kRankBits = 0x0F;
+
+// A module's rank, from its "Attributes" (a whole number); nothing for a rank of 0, unknown.
+std::optional<std::uint64_t> moduleRank(const PropertyValue& attributes);
 
 // The property under which the Linux source gives the firmware's form factor code; Windows' service
 // has none of that name, and reads it as null.

@@ -110,4 +110,25 @@ PropertyValue round2(const PropertyValue& v) {
     return rounded / 100;
 }
 
+std::optional<std::uint64_t> wholeNumberIn(const PropertyValue& v) {
+    if (const std::int32_t* i = v.integer()) {
+        if (*i < 0) return std::nullopt;
+        return static_cast<std::uint64_t>(*i);
+    }
+    if (const double* r = v.real()) {
+        constexpr double kLimit = 0x1p64;
+        if (std::isfinite(*r) && std::trunc(*r) == *r && *r >= 0 && *r < kLimit) {
+            return static_cast<std::uint64_t>(*r);
+        }
+        return std::nullopt;
+    }
+    if (const std::string* t = v.text()) {
+        std::uint64_t n = 0;
+        const char* end = t->data() + t->size();
+        auto [stop, error] = std::from_chars(t->data(), end, n);
+        if (!t->empty() && error == std::errc() && stop == end) return n;
+    }
+    return std::nullopt;
+}
+
 }  // namespace quarvel

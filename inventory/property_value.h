@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -47,5 +48,9 @@ PropertyValue divide(const PropertyValue& v, double d);
 
 // A real rounded to two decimal places, halves to the even neighbour; null stays null.
 PropertyValue round2(const PropertyValue& v);
+
+// The whole number a value holds exactly, 0 to 2^64 - 1: an integer, a real or text of plain
+// digits. Nothing for anything else (a fraction, a negative number, other text, a number beyond).
+std::optional<std::uint64_t> wholeNumberIn(const PropertyValue& v);
 
 }  // namespace quarvel

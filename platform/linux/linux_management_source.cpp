@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <iterator>
+#include <set>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -111,13 +112,14 @@ bool tellsOfMemory(const MachineFacts& facts) {
 // The memory arrays, modules and sockets all come from one source, so that the modules, the
 // sockets that hold them and the slot count agree. Where the table lists no installed module,
 // udev's record gives them all when it lists one, or when the table tells nothing of memory at
-// all; that is said once, with why the table's are not used.
+// all; that is said once, with why the table's are not used. A device the table places in an array
+// of other memory (otherMemory) is none of them.
 void takeMemoryFromUdevRecord(const std::filesystem::path& root, std::string_view why,
-                              MachineFacts& facts) {
+                              const std::set<std::size_t>& otherMemory, MachineFacts& facts) {
     auto record = readUpTo(root, kUdevRecord, kUdevRecordLimit, facts);
     if (!record) return;
     MachineFacts fromRecord;
-    addUdevMemoryFacts(*record, fromRecord);
+    addUdevMemoryFacts(*record, fromRecord, otherMemory);
     for (std::string& cut : fromRecord.cuts()) facts.noteCut(std::move(cut));
     if (fromRecord.objects(ManagementClass::PhysicalMemory).empty() &&
         (tellsOfMemory(facts) || !tellsOfMemory(fromRecord))) {
@@ -212,7 +214,7 @@ MachineFacts readMachineFacts(const std::filesystem::path& root,
                                      : !table.entryPointFault.empty()
                                          ? "is not read"
                                          : "lists no installed memory module";
-        takeMemoryFromUdevRecord(root, why, facts);
+        takeMemoryFromUdevRecord(root, why, otherMemoryDevices(table.structures), facts);
     }
     fitSocketsToTheArraysCount(facts);
 
@@ -252,9 +254,17 @@ void LinuxManagementSource::connect(const std::string& moniker) {
     }
     MachineFacts facts = readMachineFacts(root_, runningKernelMachine_);
     if (facts.holdNothing()) {
-        throw Failure(runningKernelMachine_
-                          ? std::string("No fact about this machine could be read")
-                          : "No fact about the machine could be read under " + root_.string());
+        // The faults of what was found say why nothing could be read of it.
+        std::string failure =
+            runningKernelMachine_
+                ? std::string("No fact about this machine could be read")
+                : "No fact about the machine could be read under " + root_.string();
+        const char* before = ": ";
+        for (const std::string& cut : facts.cuts()) {
+            failure += before + cut;
+            before = "; ";
+        }
+        throw Failure(failure);
     }
     if (notice_) {
         for (const std::string& cut : facts.cuts()) notice_(cut);

@@ -36,7 +36,8 @@ public:
     explicit LinuxManagementSource(std::filesystem::path root, CutNotice notice = {});
 
     // Accepts only the local computer's moniker, and reads the machine's facts, telling notice of
-    // each kind of cut once. Throws Failure when not one fact could be read.
+    // each kind of cut once. Throws Failure when not one fact could be read, naming the faults and
+    // cuts of what was found (an entry point that fails its checksum, say) after it.
     void connect(const std::string& moniker) override;
     // Answers "Select * from <Class>" for the inventory's classes.
     void query(const std::string& wql, const ObjectVisitor& visit) override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 #include "inventory/memory_types.h"
 
@@ -15,7 +16,10 @@ struct FormFactor {
 };
 
 // SMBIOS memory device form factors, as dmidecode and systemd spell them, and the code Windows
-// gives the same form. Chips soldered to the board and FB-DIMMs have none.
+// gives the same form. Chips soldered to the board, FB-DIMMs and the forms past Die have none.
+// systemd names no form past Die: it writes "<OUT OF SPEC>" for each, and every form SMBIOS has
+// past Die is a module that is not soldered (CAMM, CUDIMM, CSODIMM), so that name reads as the
+// first of them.
 constexpr std::array kFormFactors{
     FormFactor{0x01, "Other", 1},        FormFactor{0x02, "Unknown", 0},
     FormFactor{0x03, "SIMM", 7},         FormFactor{0x04, "SIP", 2},
@@ -25,25 +29,8 @@ constexpr std::array kFormFactors{
     FormFactor{0x0B, "Row Of Chips", 0}, FormFactor{0x0C, "RIMM", 11},
     FormFactor{0x0D, "SODIMM", 12},      FormFactor{0x0E, "SRIMM", 13},
     FormFactor{0x0F, "FB-DIMM", 0},      FormFactor{0x10, "Die", 0},
-};
-
-// The names of the SMBIOS type detail bits, from bit 1 up, as systemd spells them.
-constexpr std::array<std::string_view, 15> kTypeDetails{
-    "Other",
-    "Unknown",
-    "Fast-paged",
-    "Static Column",
-    "Pseudo-static",
-    "RAMBUS",
-    "Synchronous",
-    "CMOS",
-    "EDO",
-    "Window DRAM",
-    "Cache DRAM",
-    "Non-Volatile",
-    "Registered (Buffered)",
-    "Unbuffered (Unregistered)",
-    "LRDIMM",
+    FormFactor{0x11, "CAMM", 0},         FormFactor{0x12, "CUDIMM", 0},
+    FormFactor{0x13, "CSODIMM", 0},      FormFactor{0x11, "<OUT OF SPEC>", 0},
 };
 
 // Whether a name stands whole among names joined by spaces.
@@ -91,8 +78,9 @@ std::optional<std::int32_t> smbiosFormFactorNamed(std::string_view name) {
 
 std::int32_t typeDetailNamed(std::string_view names) {
     std::int32_t bits = 0;
-    for (std::size_t i = 0; i < kTypeDetails.size(); ++i) {
-        if (holdsName(names, kTypeDetails[i])) bits |= 1 << (i + 1);
+    const std::span<const std::string_view> details = typeDetailNames();
+    for (std::size_t i = 0; i < details.size(); ++i) {
+        if (holdsName(names, details[i])) bits |= 1 << (i + 1);
     }
     return bits;
 }

@@ -15,6 +15,7 @@ namespace quarvel::linux_os {
 namespace {
 
 constexpr std::uint8_t kMemoryArray = 16;         // Physical Memory Array structure type
+constexpr std::uint8_t kMemoryDevice = 17;        // Memory Device structure type
 constexpr std::uint8_t kCentralProcessor = 0x03;  // Processor, Processor Type
 constexpr std::uint8_t kSocketPopulated = 0x40;   // Processor, Status
 constexpr std::uint8_t kCpuStatus = 0x07;         // Processor, Status: the processor's state
@@ -240,7 +241,7 @@ const std::vector<ClassRule>& classRules() {
           {"Use", 0x05, code},
           {"MemoryErrorCorrection", 0x06, code}}},
         {C::PhysicalMemory,
-         17,
+         kMemoryDevice,
          false,
          isInstalledSystemModule,
          {{"Capacity", 0x0C, moduleCapacity},
@@ -279,7 +280,7 @@ const std::vector<ClassRule>& classRules() {
          {{"IdentifyingNumber", 0x07, text}, {"Version", 0x06, text}}},
         {C::Baseboard, 2, false, any, {{"Manufacturer", 0x04, text}, {"Product", 0x05, text}}},
         {C::MemorySocket,
-         17,
+         kMemoryDevice,
          false,
          isSystemMemorySocket,
          {{"DeviceLocator", 0x10, text}, {"BankLabel", 0x11, text}, {"Installed", 0, installed}}},
@@ -309,6 +310,18 @@ void addSmbiosFacts(const std::vector<SmbiosStructure>& table, MachineFacts& fac
             if (rule.firstOnly) break;
         }
     }
+}
+
+std::set<std::size_t> otherMemoryDevices(const std::vector<SmbiosStructure>& table) {
+    const ArrayUses arrayUses = arrayUsesOf(table);
+    std::set<std::size_t> other;
+    std::size_t place = 0;
+    for (const SmbiosStructure& s : table) {
+        if (s.type() != kMemoryDevice) continue;
+        if (!isSystemMemorySocket(s, arrayUses)) other.insert(place);
+        ++place;
+    }
+    return other;
 }
 
 }  // namespace quarvel::linux_os

@@ -39,6 +39,7 @@ struct TableExtent {
 constexpr std::string_view kNoAnchor = "has no SMBIOS anchor";
 constexpr std::string_view kCutShort = "is shorter than its kind";
 constexpr std::string_view kBadChecksum = "fails its checksum";
+constexpr std::string_view kEmptyTable = "names a table of 0 bytes";
 
 // What a well-formed entry point states, or what is wrong with it.
 struct EntryPoint {
@@ -53,7 +54,9 @@ EntryPoint readEntryPoint(Bytes entry) {
         std::size_t length = entry[0x06];
         if (length < kMinimumLength || length > entry.size()) return {{}, kCutShort};
         if (!sumsToZero(entry.first(length))) return {{}, kBadChecksum};
-        return {{static_cast<std::size_t>(readLittle(entry, 0x0C, 4)), 0}, {}};
+        const auto tableLength = static_cast<std::size_t>(readLittle(entry, 0x0C, 4));
+        if (tableLength == 0) return {{}, kEmptyTable};
+        return {{tableLength, 0}, {}};
     }
     if (startsWith(entry, "_SM_")) {
         constexpr std::size_t kMinimumLength = 0x1E;  // some 2.1 firmware states 1Eh for 1Fh
@@ -65,9 +68,9 @@ EntryPoint readEntryPoint(Bytes entry) {
         if (!sumsToZero(entry.first(length)) || !sumsToZero(intermediate)) {
             return {{}, kBadChecksum};
         }
-        return {{static_cast<std::size_t>(readLittle(entry, 0x16, 2)),
-                 static_cast<std::size_t>(readLittle(entry, 0x1C, 2))},
-                {}};
+        const auto tableLength = static_cast<std::size_t>(readLittle(entry, 0x16, 2));
+        if (tableLength == 0) return {{}, kEmptyTable};
+        return {{tableLength, static_cast<std::size_t>(readLittle(entry, 0x1C, 2))}, {}};
     }
     return {{}, kNoAnchor};
 }

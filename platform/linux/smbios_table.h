@@ -44,8 +44,9 @@ struct SmbiosTable {
     std::vector<SmbiosStructure> structures;
     bool cut = false;         // more structures follow the first kStructureLimit
     bool stopsEarly = false;  // damage ended the reading before the table's end
-    // What is wrong with an entry point that is not read ("fails its checksum"); empty when it
-    // was read. A table without a well-formed entry point is not read at all.
+    // What is wrong with an entry point that is not read ("fails its checksum", "names a table of
+    // 0 bytes"); empty when it was read. A table without a well-formed entry point is not read at
+    // all.
     std::string_view entryPointFault;
     // The structure count a 2.x entry point announces where the table's bytes hold another
     // number (the end-of-table structure counted, as the entry point counts it), and that number.

@@ -99,11 +99,10 @@ void addArray(const Attributes& array, const std::map<std::uint64_t, Attributes>
                errorCorrection ? PropertyValue(*errorCorrection) : PropertyValue::null());
 }
 
-// A module's rank; null beyond the four bits the firmware has for it.
+// A module's rank, as the firmware's attributes hold it; null beyond the bits they have for it.
 PropertyValue rankOf(const Attributes& module) {
-    constexpr std::uint64_t kRankBound = 0x0F;
     auto rank = numberOf(module, "RANK");
-    return rank && *rank <= kRankBound ? unsignedNumber(*rank) : PropertyValue::null();
+    return rank && *rank <= kRankBits ? unsignedNumber(*rank) : PropertyValue::null();
 }
 
 // A voltage in millivolts, from the volts systemd writes. It writes whole tenths of a volt with one
@@ -196,7 +195,8 @@ Attributes* deviceEntry(std::map<std::uint64_t, Attributes>& devices, std::uint6
 
 }  // namespace
 
-void addUdevMemoryFacts(std::string_view record, MachineFacts& facts) {
+void addUdevMemoryFacts(std::string_view record, MachineFacts& facts,
+                        const std::set<std::size_t>& otherMemory) {
     Attributes array;
     std::map<std::uint64_t, Attributes> modules;
     forEachLine(record, [&](std::string_view line) {
@@ -219,6 +219,7 @@ void addUdevMemoryFacts(std::string_view record, MachineFacts& facts) {
             }
         }
     });
+    for (std::size_t number : otherMemory) modules.erase(number);
     if (!array.empty()) addArray(array, modules, facts);
     for (const auto& [number, module] : modules) addModule(module, facts);
     for (const auto& [number, device] : modules) addSocket(device, facts);

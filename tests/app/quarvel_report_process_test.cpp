@@ -129,6 +129,12 @@ nlohmann::json moduleAsDmidecodeTellsIt(const testing::DecodedStructure& device,
     const bool unbuffered = detail.find("Unbuffered (Unregistered)") != std::string::npos;
     nlohmann::json registered;
     if (buffered != unbuffered) registered = buffered;
+    nlohmann::json buffering;
+    if (detail.find("LRDIMM") != std::string::npos) {
+        buffering = "load-reduced";
+    } else if (buffered != unbuffered) {
+        buffering = buffered ? "registered" : "unbuffered";
+    }
     nlohmann::json soldered;
     if (form == "Chip" || form == "Row Of Chips" || form == "TSOP") soldered = true;
     for (const char* socketed : {"SIMM", "SIP", "DIMM", "RIMM", "SODIMM", "SRIMM", "FB-DIMM"}) {
@@ -147,6 +153,7 @@ nlohmann::json moduleAsDmidecodeTellsIt(const testing::DecodedStructure& device,
         {"type", said("Type") == "Unknown" ? nlohmann::json() : nlohmann::json(said("Type"))},
         {"typeCode", nullptr},
         {"registered", registered},
+        {"buffering", buffering},
         {"formFactor", formFactor},
         {"soldered", soldered},
         {"rank", speed("Rank")},
@@ -358,6 +365,7 @@ TEST(QuarvelReportJson, EachNewFactFromEachSource) {
         {"/memory/modules/1/totalWidthBits", 64, 64, 64, 64},
         {"/memory/errorCorrection", "None", "None", "None", "None"},
         {"/memory/modules/1/registered", false, false, false, false},
+        {"/memory/modules/1/buffering", "unbuffered", "unbuffered", "unbuffered", "unbuffered"},
         {"/memory/modules/1/soldered", false, false, false, false},
         {"/memory/modules/0/rank", 1, 1, 1, none},
         {"/memory/modules/1/rank", 2, 2, 2, none},
@@ -494,6 +502,18 @@ TEST(QuarvelReport, TreesWithNothingToRead) {
     unreadable.write("proc/meminfo", "MemFree:         1234567 kB\n");
     CapturedRoot memoryOnly;
     memoryOnly.write("proc/meminfo", "MemTotal:        8000000 kB\n");
+    // Trees of a firmware table alone, whose entry point keeps it from being read.
+    CapturedRoot badChecksum;
+    badChecksum.layOutDump(std::filesystem::path(QUARVEL_SMBIOS_DUMPS) / "Asus-UX307LA.bin");
+    const std::filesystem::path entryPoint = "sys/firmware/dmi/tables/smbios_entry_point";
+    std::string entry = testing::readFile(badChecksum.path() / entryPoint);
+    entry[0x04] = static_cast<char>(entry[0x04] ^ 1);
+    badChecksum.write(entryPoint, entry);
+    CapturedRoot emptyTable;
+    emptyTable.write(entryPoint, testing::entryPoint3(0));
+    emptyTable.write(
+        "sys/firmware/dmi/tables/DMI",
+        testing::tableOf({{1, 1, std::string("\x01\x02\x00\x00", 4), {"Acme", "T1"}}}));
     // A tree whose top an ordinary user may not enter (as root, run as nobody).
     CapturedRoot closed;
     closed.write("tree/proc/meminfo", "MemTotal:        8000000 kB\n");
@@ -520,15 +540,25 @@ TEST(QuarvelReport, TreesWithNothingToRead) {
          "quarvel-report: No fact about the machine could be read under " + root(unreadable) +
              "\n"},
         {root(memoryOnly), 0, ""},
+        {root(badChecksum), 1,
+         "quarvel-report: No fact about the machine could be read under " + root(badChecksum) +
+             ": the firmware table's entry point fails its checksum: the table is not read\n"},
+        {root(emptyTable), 1,
+         "quarvel-report: No fact about the machine could be read under " + root(emptyTable) +
+             ": the firmware table's entry point names a table of 0 bytes: the table is not "
+             "read\n"},
         {closedTree, 1,
          "quarvel-report: --root " + closedTree + ": cannot be read: Permission denied\n",
          ordinaryUser},
     };
     for (const Case& c : cases) {
-        Outcome outcome = runReport("--root '" + c.tree + "'", c.environment);
-        EXPECT_EQ(outcome.status, c.status) << c.tree;
-        EXPECT_EQ(outcome.err, c.err);
-        EXPECT_EQ(outcome.out.empty(), c.status != 0);
+        for (const char* json : {"", "--json "}) {
+            Outcome outcome =
+                runReport(std::string(json) + "--root '" + c.tree + "'", c.environment);
+            EXPECT_EQ(outcome.status, c.status) << json << c.tree;
+            EXPECT_EQ(outcome.err, c.err) << json;
+            EXPECT_EQ(outcome.out.empty(), c.status != 0) << json;
+        }
     }
     chmod(closedTree.c_str(), 0755);  // to be removed
     Outcome memory = runReport("--root '" + root(memoryOnly) + "'");
@@ -699,6 +729,65 @@ TEST(QuarvelReportJson, OneSourceForTheMemoryAndEachFaultSaid) {
         EXPECT_EQ(facts["memory"]["slotCount"], c.slotCount);
         EXPECT_EQ(facts["memory"]["sockets"].size(), c.slotCount.get<std::size_t>());
         EXPECT_EQ(facts["processors"].size(), 1u);
+    }
+}
+
+// A firmware table laid out as dmidecode --dump-bin writes it: the entry point, then the table at
+// offset 20h.
+std::string dumpOf(const std::string& table) {
+    std::string dump = testing::entryPoint3(table.size());
+    dump.resize(0x20, '\0');
+    return dump + table;
+}
+
+// A machine whose one memory array holds video memory: its modules are no system memory, whether
+// the table gives the modules or the udev record made of it (which says nothing of the array) is
+// there beside the table.
+TEST(QuarvelReportJson, VideoMemoryIsNoSystemMemoryWhicheverSourceGivesTheModules) {
+    std::string dump =
+        testing::readFile(std::filesystem::path(QUARVEL_SMBIOS_DUMPS) / "Asus-UX307LA.bin");
+    const std::size_t array = dump.find(std::string("\x10\x17\x13\x00", 4), 0x20);
+    ASSERT_NE(array, std::string::npos) << "its memory array, handle 13h";
+    ASSERT_EQ(dump[array + 0x05], 0x03) << "of system memory";
+    dump[array + 0x05] = 0x04;  // video memory
+    CapturedRoot root;
+    root.write("dump.bin", dump);
+    root.layOutDump(root.path() / "dump.bin");
+    const std::string record = testing::udevRecordOf(root.path() / "dump.bin");
+    ASSERT_NE(record.find("MEMORY_DEVICE_0_SIZE="), std::string::npos);
+    root.write("run/udev/data/+dmi:id", record);
+    root.write("proc/meminfo", "MemTotal:        8000000 kB\n");
+    const nlohmann::json facts = jsonOfTree(root);
+    EXPECT_EQ(facts["memory"]["modules"], nlohmann::json::array());
+    EXPECT_EQ(facts["memory"]["sockets"], nullptr);
+    EXPECT_EQ(facts["memory"]["slotCount"], nullptr);
+    EXPECT_EQ(facts["memory"]["modulesTotalBytes"], nullptr);
+}
+
+// A CAMM module is pressed onto the board, not soldered: so say the firmware table and the udev
+// record made of it, though systemd names no form past Die.
+TEST(QuarvelReportJson, ACammModuleIsNotSolderedInEitherSource) {
+    using testing::le;
+    const testing::Structure array{
+        16, 1, "\x03\x03\x03" + le(1 << 30, 4) + le(0xFFFE, 2) + le(1, 2), {}};
+    const testing::Structure camm{17,
+                                  2,
+                                  le(1, 2) + le(0xFFFE, 2) + le(64, 2) + le(64, 2) + le(8192, 2) +
+                                      std::string("\x11\x00\x01\x00\x22", 5) + le(0x0080, 2),
+                                  {"CAMM"}};
+    CapturedRoot table, udev;
+    table.write("dump.bin", dumpOf(testing::tableOf({array, camm})));
+    table.layOutDump(table.path() / "dump.bin");
+    udev.write("run/udev/data/+dmi:id", testing::udevRecordOf(table.path() / "dump.bin"));
+    for (const CapturedRoot* root : {&table, &udev}) {
+        root->write("proc/meminfo", "MemTotal:        8000000 kB\n");
+    }
+    for (const nlohmann::json& facts :
+         {jsonOfTree(table), jsonOfTree(udev, kFromUdev + "cannot be read\n")}) {
+        ASSERT_EQ(facts["memory"]["modules"].size(), 1u);
+        EXPECT_EQ(facts["memory"]["modules"][0]["slot"], "CAMM");
+        EXPECT_EQ(facts["memory"]["modules"][0]["soldered"], false);
+        EXPECT_EQ(facts["memory"]["modules"][0]["formFactor"], nullptr);
     }
 }
 

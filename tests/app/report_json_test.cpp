@@ -58,6 +58,7 @@ TEST(ReportJson, TheTypicalMachine) {
                     {"type", "DDR2"},
                     {"typeCode", 21},
                     {"registered", nullptr},
+                    {"buffering", nullptr},
                     {"formFactor", "DIMM"},
                     {"soldered", false},
                     {"rank", nullptr},
@@ -267,9 +268,9 @@ TEST(ReportJson, ModuleTypeAndFormFactorByName) {
     }
 }
 
-// What a memory shop asks first of a module: registered or unbuffered (the two do not mix),
-// soldered or in a socket, its rank and its voltage. Each from the firmware's bits as Windows and
-// the Linux source give them; whatever does not tell is null.
+// What a memory shop asks first of a module: registered, load-reduced or unbuffered (the first
+// two do not mix with the last), soldered or in a socket, its rank and its voltage. Each from the
+// firmware's bits as Windows and the Linux source give them; whatever does not tell is null.
 TEST(ReportJson, RegisteredSolderedRankAndVoltage) {
     const PropertyValue none = PropertyValue::null();
     const std::vector<std::pair<PropertyValue, json>> typeDetails{
@@ -282,6 +283,18 @@ TEST(ReportJson, RegisteredSolderedRankAndVoltage) {
     for (const auto& [bits, registered] : typeDetails) {
         EXPECT_EQ(moduleOf({{"TypeDetail", bits}})["registered"], registered) << valueText(bits);
     }
+    // A load-reduced module's LRDIMM bit (32768) tells it apart whatever the other two say.
+    const std::vector<std::pair<PropertyValue, json>> bufferings{
+        {0x2080, "registered"},    {0x4080, "unbuffered"},
+        {0x8080, "load-reduced"},  {0xA080, "load-reduced"},
+        {0xE080, "load-reduced"},  {0x6080, nullptr},
+        {0x0080, nullptr},         {0, nullptr},
+        {none, nullptr},           {-1, nullptr},
+        {"32896", "load-reduced"}, {32896.5, nullptr},
+    };
+    for (const auto& [bits, buffering] : bufferings) {
+        EXPECT_EQ(moduleOf({{"TypeDetail", bits}})["buffering"], buffering) << valueText(bits);
+    }
 
     // The firmware's code where the Linux source gives it (Windows has none for chips), else
     // Windows' code.
@@ -290,12 +303,13 @@ TEST(ReportJson, RegisteredSolderedRankAndVoltage) {
         json soldered;
     };
     const std::vector<Form> forms{
-        {0x0B, 0, true},    {0x05, 0, true},     {0x10, 0, true},       {0x0A, 9, true},
-        {0x09, 8, false},   {0x0D, 12, false},   {0x0F, 0, false},      {0x03, 7, false},
-        {0x02, 0, nullptr}, {0x01, 1, nullptr},  {0x08, 6, nullptr},    {0x12, 0, nullptr},
-        {0xFF, 0, nullptr}, {-1, 0, nullptr},    {none, 8, false},      {none, 12, false},
-        {none, 21, true},   {none, 9, true},     {none, 0, nullptr},    {none, 1, nullptr},
-        {none, 6, nullptr}, {none, 24, nullptr}, {none, none, nullptr}, {"11", 8, false},
+        {0x0B, 0, true},     {0x05, 0, true},       {0x10, 0, true},    {0x0A, 9, true},
+        {0x09, 8, false},    {0x0D, 12, false},     {0x0F, 0, false},   {0x03, 7, false},
+        {0x02, 0, nullptr},  {0x01, 1, nullptr},    {0x08, 6, nullptr}, {0x11, 0, false},
+        {0x12, 0, false},    {0x13, 0, false},      {0x14, 0, nullptr}, {0xFF, 0, nullptr},
+        {-1, 0, nullptr},    {none, 8, false},      {none, 12, false},  {none, 21, true},
+        {none, 9, true},     {none, 0, nullptr},    {none, 1, nullptr}, {none, 6, nullptr},
+        {none, 24, nullptr}, {none, none, nullptr}, {"11", 8, false},
     };
     for (const Form& f : forms) {
         EXPECT_EQ(moduleOf({{"Quarvel_SMBIOSFormFactor", f.smbios},

@@ -16,6 +16,9 @@ import jsonschema
 # The forms of a module that sits in a socket: such a module is never soldered to the board.
 SOCKETED_FORMS = {"SIP", "SIMM", "DIMM", "RIMM", "SODIMM", "SRIMM"}
 
+# What registered says of a module of each buffering but load-reduced, which it may call either.
+REGISTERED_OF_BUFFERING = {"unbuffered": False, "registered": True, None: None}
+
 # What a browser leaves as it is in an address; it percent-encodes every other character.
 ADDRESS_CHARACTERS = set(string.ascii_letters + string.digits + "-._~:/?#[]@!$&()*+,;=%")
 
@@ -55,6 +58,10 @@ def broken_ties(facts):
             broken.append(f"memory/sockets: {len(memory['sockets'])},"
                           f" slotCount {memory['slotCount']}")
     for i, module in enumerate(memory["modules"]):
+        told = REGISTERED_OF_BUFFERING.get(module["buffering"], module["registered"])
+        if module["registered"] != told:
+            broken.append(f"memory/modules/{i}/registered: {module['registered']} for a"
+                          f" buffering of {module['buffering']}")
         if module["formFactor"] in SOCKETED_FORMS and module["soldered"] is not False:
             broken.append(f"memory/modules/{i}/soldered: {module['soldered']} for a"
                           f" {module['formFactor']}")

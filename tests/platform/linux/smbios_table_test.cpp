@@ -115,6 +115,7 @@ TEST(SmbiosTable, EntryPointMustBeWellFormed) {
     const std::string checksum = "fails its checksum";
     const std::string noAnchor = "has no SMBIOS anchor";
     const std::string cutShort = "is shorter than its kind";
+    const std::string noTable = "names a table of 0 bytes";
     struct Case {
         const char* what;
         std::string entry;
@@ -133,6 +134,8 @@ TEST(SmbiosTable, EntryPointMustBeWellFormed) {
         {"3.x cut short", entryPoint3(table.size()).substr(0, 0x10), cutShort},
         {"2.x cut short", entryPoint2(table.size(), 1).substr(0, 0x18), cutShort},
         {"empty", "", noAnchor},
+        {"3.x of a table of 0 bytes", entryPoint3(0), noTable},
+        {"2.x of a table of 0 bytes", entryPoint2(0, 1), noTable},
     };
     for (const Case& c : cases) {
         SmbiosTable parsed = parseSmbiosTable(bytesOf(c.entry), bytesOf(table));

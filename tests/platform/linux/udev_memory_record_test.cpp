@@ -50,6 +50,24 @@ TEST(UdevMemoryRecord, BothKeySpellingsGiveTheSameModules) {
     }
 }
 
+// The devices the firmware table places in an array of other memory are neither modules, sockets
+// nor slots of the system's array, in either spelling of their keys.
+TEST(UdevMemoryRecord, DevicesOfOtherMemoryAreLeftOut) {
+    const std::string record =
+        "E:MEMORY_ARRAY_NUM_DEVICES=2\n"
+        "E:MEMORY_DEVICE_0_SIZE=8589934592\nE:MEMORY_DEVICE_0_LOCATOR=DIMM A\n"
+        "E:MEMORY_DEVICE_SIZE1=268435456\nE:MEMORY_DEVICE_LOCATOR1=video\n"
+        "E:MEMORY_DEVICE_2_PRESENT=0\nE:MEMORY_DEVICE_2_LOCATOR=DIMM B\n";
+    MachineFacts facts;
+    addUdevMemoryFacts(record, facts, {1, 7});
+    EXPECT_EQ(locators(facts), std::vector<std::string>{"DIMM A"});
+    ASSERT_EQ(facts.objects(ManagementClass::MemorySocket).size(), 2u);
+    EXPECT_EQ(facts.objects(ManagementClass::MemorySocket)[1].read("DeviceLocator"), "DIMM B");
+    ASSERT_EQ(facts.objects(ManagementClass::PhysicalMemoryArray).size(), 1u);
+    EXPECT_EQ(facts.objects(ManagementClass::PhysicalMemoryArray)[0].read("MemoryDevices"), 2);
+    EXPECT_EQ(locators(factsOf(record)), (std::vector<std::string>{"DIMM A", "video"}));
+}
+
 TEST(UdevMemoryRecord, OnlyInstalledVolatileModulesInNumberOrder) {
     MachineFacts facts = factsOf(
         "I:123\n"
@@ -181,6 +199,11 @@ TEST(UdevMemoryRecord, ModuleFactsAsWindowsGivesThem) {
         {"FORM_FACTOR=Chip", "Quarvel_SMBIOSFormFactor", 0x05},
         {"FORM_FACTOR=SODIMM", "Quarvel_SMBIOSFormFactor", 0x0D},
         {"FORM_FACTOR=Something New", "Quarvel_SMBIOSFormFactor", null},
+        {"FORM_FACTOR=CAMM", "Quarvel_SMBIOSFormFactor", 0x11},
+        {"FORM_FACTOR=CSODIMM", "Quarvel_SMBIOSFormFactor", 0x13},
+        // systemd's name for every form past Die, of which the first is CAMM.
+        {"FORM_FACTOR=<OUT OF SPEC>", "Quarvel_SMBIOSFormFactor", 0x11},
+        {"FORM_FACTOR=<OUT OF SPEC>", "FormFactor", 0},
         {"TYPE_DETAIL=Registered (Buffered)", "TypeDetail", 0x2000},
         {"TYPE_DETAIL=Synchronous Unbuffered (Unregistered)", "TypeDetail", 0x4080},
         {"TYPE_DETAIL=Synchronous Registered (Buffered) LRDIMM", "TypeDetail", 0xA080},
