@@ -14,6 +14,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "forms/dialog_layout.h"
@@ -504,6 +505,32 @@ TEST_F(Win32ToolkitTest, TabMovesIntoThePageAndOutAgain) {
                   (std::vector<RecordingActiveObject::Key>(2, {inPage, WM_KEYDOWN, VK_TAB})));
         handActiveObject(nullptr);
     }
+}
+
+// The first value has its whole text selected, not a bare caret, whenever it gets the keyboard as
+// a stop: when the window opens, and when Tab leaves the page for it.
+TEST_F(Win32ToolkitTest, TheFirstValueIsSelectedOnOpeningAndFromThePage) {
+    toolkit_->createWindow(1, form1Layout());
+    toolkit_->setCaption(1, "Label21", "Acme");
+    toolkit_->showWindow(1);
+    HWND window = topLevel(kTitle);
+    HWND first = controlOf(window, form1Layout(), "Label21");
+    auto selection = [&] {
+        DWORD start = 1;
+        DWORD end = 0;
+        SendMessageW(first, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                     reinterpret_cast<LPARAM>(&end));
+        return std::make_pair(start, end);
+    };
+    ASSERT_EQ(GetFocus(), first);
+    EXPECT_EQ(selection(), std::make_pair(DWORD{0}, DWORD{4})) << "on opening";
+    SetFocus(controlOf(window, form1Layout(), "clipboardCmd"));
+    pressTab(false);
+    ASSERT_TRUE(toolkit_->browser(1, "WB").holds(GetFocus()));
+    SendMessageW(first, EM_SETSEL, 2, 2);
+    pressTab(false);
+    ASSERT_EQ(GetFocus(), first);
+    EXPECT_EQ(selection(), std::make_pair(DWORD{0}, DWORD{4})) << "from the page";
 }
 
 // The name of the layout control that has the keyboard; "WB" anywhere in the page.
