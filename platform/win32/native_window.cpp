@@ -466,8 +466,16 @@ LRESULT NativeWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
                                                                 static_cast<BOOL>(wParam != 0));
             if (next == nullptr) return 0;
             SetFocus(next);
+            // A text of several lines (the notice) is selected from its end back to its start, so
+            // that the caret stays on its first line, where reading begins: Down reads on from
+            // there, line by line.
             if ((SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) != 0) {
-                SendMessageW(next, EM_SETSEL, 0, -1);
+                if ((GetWindowLongPtrW(next, GWL_STYLE) & ES_MULTILINE) != 0) {
+                    SendMessageW(next, EM_SETSEL, static_cast<WPARAM>(GetWindowTextLengthW(next)),
+                                 0);
+                } else {
+                    SendMessageW(next, EM_SETSEL, 0, -1);
+                }
             }
             return 0;
         }

@@ -645,6 +645,45 @@ TEST_F(Win32ToolkitTest, KeysOnTheNotice) {
     }
 }
 
+// The notice's text has the keyboard when the notice opens, with its caret on the first line: each
+// Down moves the caret one line on, through every line of every paragraph to the last, and Up
+// moves it back line by line, as a screen reader reading the lines follows it.
+TEST_F(Win32ToolkitTest, TheNoticeReadsLineByLineWithTheArrows) {
+    toolkit_->createWindow(1, dialogLayout());
+    std::string notice = "Please read this first.\r\n\r\n";
+    for (int paragraph = 0; paragraph < 3; ++paragraph) {
+        for (int sentence = 0; sentence < 6; ++sentence)
+            notice += "A sentence long enough to wrap in the notice's box. ";
+        notice += "\r\n\r\n";
+    }
+    notice += "The last line.";
+    toolkit_->setText(1, "Text1", notice);
+    toolkit_->showWindow(1);
+    HWND text = controlOf(topLevel(kTitle), dialogLayout(), "Text1");
+    ASSERT_EQ(GetFocus(), text);
+    const auto lines = static_cast<int>(SendMessageW(text, EM_GETLINECOUNT, 0, 0));
+    ASSERT_GT(lines, 8);
+    auto caretLine = [&] {
+        return static_cast<int>(SendMessageW(text, EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0));
+    };
+    std::vector<int> down;
+    std::vector<int> expectedDown;
+    for (int line = 1; line < lines; ++line) {
+        press({{text, WM_KEYDOWN, VK_DOWN}});
+        down.push_back(caretLine());
+        expectedDown.push_back(line);
+    }
+    EXPECT_EQ(down, expectedDown);
+    std::vector<int> up;
+    std::vector<int> expectedUp;
+    for (int line = lines - 2; line >= 0; --line) {
+        press({{text, WM_KEYDOWN, VK_UP}});
+        up.push_back(caretLine());
+        expectedUp.push_back(line);
+    }
+    EXPECT_EQ(up, expectedUp);
+}
+
 // The look of the default button marks the button Enter presses, wherever Tab and Shift+Tab take
 // the keyboard on the notice: the focused button, and on the text OK; none but that one has it.
 TEST_F(Win32ToolkitTest, TheDefaultLookMarksTheButtonEnterPresses) {
