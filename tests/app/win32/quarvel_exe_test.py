@@ -312,7 +312,8 @@ def wait_for_new_lookup(log, before, timeout=60):
 
 def check_page_failure(env, args, wine, report, failure, case, requests):
     """The notice accepted while the page cannot be loaded: the page area shows the program's title
-    and text for it, the copy button still copies the report, and the close box ends the program."""
+    and text for it, the copy button still copies the report, the chat label still opens the chat
+    (where the stand-in's log can show it), and the close box ends the program."""
     before = len(logged(requests)) if requests else 0
     start_session(env, wine)
     quarvel = subprocess.Popen(wine + [args.quarvel], env=env)
@@ -343,6 +344,16 @@ def check_page_failure(env, args, wine, report, failure, case, requests):
         inside = wait_for_output(wine + [args.read_clipboard], env, report)
         if inside != report:
             fail("%s: after a click on copy the clipboard holds %r" % (case, inside[:200]))
+        if requests:
+            chats = len([r for r in logged(requests) if r.startswith("/support/")])
+            click(env, main_window, MAIN_CLIENT, CHAT_LABEL)
+            deadline = time.monotonic() + limit(60)
+            while (len([r for r in logged(requests) if r.startswith("/support/")]) == chats and
+                   time.monotonic() < deadline):
+                time.sleep(0.1)
+            if len([r for r in logged(requests) if r.startswith("/support/")]) == chats:
+                fail("%s: a click on the chat label asked for no chat page" % case)
+            close_browser(env)
         close_box(env, main_window)
         try:
             status = quarvel.wait(timeout=limit(30))
@@ -354,7 +365,8 @@ def check_page_failure(env, args, wine, report, failure, case, requests):
         if quarvel.poll() is None:
             quarvel.kill()
         subprocess.run([WINESERVER, "-k"], env=env, timeout=limit(60))
-    print("%s: the page area says %r; copy and close still work" % (case, failure[0]))
+    print("%s: the page area says %r; copy%s and close still work" % (
+        case, failure[0], ", chat" if requests else ""))
 
 
 NOTICE_TEXT = (120 + 5895 // 2, 240 + 3975 // 2)
