@@ -3,7 +3,9 @@
 
 It answers the compatible-memory page (/mc/quarvel.asp) with a page listing the values it received,
 and the chat page (/support/UserPreChat.aspx) with a short greeting. Every request is logged, one
-line each, as its path and query exactly as received.
+line each, as its path and query exactly as received. Its pages ask Internet Explorer's engine (the
+Windows program's page area) for its newest document mode, as the retailer's page must: the header
+X-UA-Compatible: IE=edge, and the same as the page's first meta element.
 
 It answers as the retailer's host itself (http://127.0.0.1:PORT/...) or as the proxy to it: a
 program built for another host (the tests' retailer.test) that is told to use the stand-in as its
@@ -19,7 +21,7 @@ import sys
 import urllib.parse
 
 PAGE = """<!DOCTYPE html>
-<html><head><meta charset="utf-8"><title>{title}</title>
+<html><head><meta http-equiv="X-UA-Compatible" content="IE=edge"><meta charset="utf-8"><title>{title}</title>
 <style>
 body {{ font-family: sans-serif; margin: 12px; color: #222; }}
 h1 {{ font-size: 16px; color: #12468f; margin: 0 0 8px; }}
@@ -40,6 +42,7 @@ class StandIn(http.server.BaseHTTPRequestHandler):
     log_file = None
     redirect_to_https = False
     blank = False
+    status = None
 
     def do_GET(self):
         url = urllib.parse.urlsplit(self.path)
@@ -56,6 +59,9 @@ class StandIn(http.server.BaseHTTPRequestHandler):
             self.end_headers()
         elif self.blank:
             self.answer(200, "", "")
+        elif self.status:
+            self.answer(self.status, "Error %d (local stand-in)" % self.status,
+                        "<p>The server answered every page with this error.</p>")
         elif url.path == "/mc/quarvel.asp":
             rows = "".join(
                 f"<tr><th>{html.escape(key)}</th><td>{html.escape(value)}</td></tr>"
@@ -73,6 +79,7 @@ class StandIn(http.server.BaseHTTPRequestHandler):
         content = PAGE.format(title=html.escape(title), body=body).encode("utf-8")
         self.send_response(status)
         self.send_header("Content-Type", "text/html; charset=utf-8")
+        self.send_header("X-UA-Compatible", "IE=edge")
         self.send_header("Content-Length", str(len(content)))
         self.end_headers()
         self.wfile.write(content)
@@ -89,6 +96,8 @@ def main():
                         help="answer every page with a redirect to the same address over https")
     parser.add_argument("--blank", action="store_true",
                         help="answer every page with an empty one, with nothing on it to focus")
+    parser.add_argument("--status", type=int,
+                        help="answer every page with this HTTP error status (a server in trouble)")
     parser.add_argument("--background", action="store_true",
                         help="once listening, go on in a process of its own, print that "
                              "process's number and return")
@@ -101,6 +110,7 @@ def main():
         return 1
     StandIn.redirect_to_https = args.redirect_to_https
     StandIn.blank = args.blank
+    StandIn.status = args.status
     if args.log:
         StandIn.log_file = open(args.log, "a", encoding="utf-8")
     if args.background:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exdisp.h>
+#include <ocidl.h>
 #include <ole2.h>
 #include <windows.h>
 #include <wrl/client.h>
@@ -10,6 +11,7 @@
 namespace quarvel::win32 {
 
 class BrowserSite;
+class BrowserEvents;
 
 // The WebBrowser ActiveX control, hosted in place inside a child window of its own. Needs OLE
 // initialised on the calling thread (OleInitialize). navigate returns at once; the control loads
@@ -17,7 +19,10 @@ class BrowserSite;
 //
 // The page takes part in the window's keyboard: Tab from the control before it moves into the page,
 // the page's own keys reach the control through its active object, and a Tab the page does not take
-// moves on to the window's next control.
+// moves on to the window's next control. While the page has the keyboard a focus cue runs round it.
+//
+// A page that cannot be loaded (no connection, an error from the server) is not shown: the page
+// area says so in the program's own words instead.
 class EmbeddedBrowser {
 public:
     EmbeddedBrowser(HWND parent, const RECT& bounds);
@@ -34,17 +39,31 @@ public:
     bool handleKey(MSG& message);
     // The container's site, as the control sees it.
     IOleClientSite* site() const;
+    // The page could not be loaded: its area shows the program's message in its place.
+    void showFailure();
+    // The focus moved: the focus cue comes or goes with the keyboard in the page.
+    void followFocus();
 
 private:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void activateUi();
     void leave(bool backwards);
     void closeControl();
+    void placeMessage();
+    void paintCue(HDC dc) const;
 
     HWND window_ = nullptr;
+    bool focused_ = false;
     Microsoft::WRL::ComPtr<IOleObject> control_;
     Microsoft::WRL::ComPtr<BrowserSite> site_;
     Microsoft::WRL::ComPtr<IWebBrowser2> browser_;
+    Microsoft::WRL::ComPtr<BrowserEvents> events_;
+    Microsoft::WRL::ComPtr<IConnectionPoint> eventSource_;
+    DWORD eventCookie_ = 0;
+    HWND messageTitle_ = nullptr;
+    HWND messageText_ = nullptr;
+    HFONT titleFont_ = nullptr;
+    HFONT textFont_ = nullptr;
 };
 
 }  // namespace quarvel::win32

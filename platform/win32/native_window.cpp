@@ -320,13 +320,14 @@ void NativeWindow::releaseFonts() {
     fonts_.clear();
 }
 
+// The first stop is reached as Tab reaches it, its text selected.
 void NativeWindow::show() {
     ShowWindow(window_, SW_SHOWNORMAL);
     for (const Control& control : controls_) {
         if (control.handle == nullptr) continue;
         const auto style = static_cast<DWORD>(GetWindowLongPtrW(control.handle, GWL_STYLE));
         if ((style & WS_TABSTOP) != 0 && (style & WS_VISIBLE) != 0) {
-            SetFocus(control.handle);
+            SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control.handle), TRUE);
             return;
         }
     }
@@ -457,18 +458,40 @@ LRESULT NativeWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case WM_NEXTDLGCTL: {
             // From a multi-line text box, which leaves Tab and Shift+Tab to its window as it does
-            // in a dialog box; the text of the control reached is selected, as the dialog manager
+            // in a dialog box, from the page when a Tab leaves it, and to the first stop when the
+            // window opens: the text of the control reached is selected, as the dialog manager
             // selects it.
             HWND next = LOWORD(lParam) != 0 ? reinterpret_cast<HWND>(wParam)
                                             : GetNextDlgTabItem(window_, GetFocus(),
                                                                 static_cast<BOOL>(wParam != 0));
             if (next == nullptr) return 0;
             SetFocus(next);
+            // A text of several lines (the notice) is selected from its end back to its start, so
+            // that the caret stays on its first line, where reading begins: Down reads on from
+            // there, line by line.
             if ((SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) != 0) {
-                SendMessageW(next, EM_SETSEL, 0, -1);
+                if ((GetWindowLongPtrW(next, GWL_STYLE) & ES_MULTILINE) != 0) {
+                    SendMessageW(next, EM_SETSEL, static_cast<WPARAM>(GetWindowTextLengthW(next)),
+                                 0);
+                } else {
+                    SendMessageW(next, EM_SETSEL, 0, -1);
+                }
             }
             return 0;
         }
+        case WM_ACTIVATE:
+            // The control that had the keyboard when the window was left gets it back when the
+            // window is active again, as the dialog manager gives it back (a value's text
+            // selected); the window itself never keeps it.
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                HWND focus = GetFocus();
+                if (focus != nullptr && IsChild(window_, focus)) lastFocus_ = focus;
+            } else if (lastFocus_ != nullptr && IsWindow(lastFocus_) &&
+                       IsChild(window_, lastFocus_)) {
+                SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(lastFocus_), TRUE);
+                return 0;
+            }
+            break;
         case WM_CLOSE:
             events_.closeRequested(id_);
             return 0;

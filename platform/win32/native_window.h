@@ -74,6 +74,7 @@ private:
     int dpi_ = 96;
     std::vector<Control> controls_;
     std::map<FontKey, HFONT> fonts_;
+    HWND lastFocus_ = nullptr;  // the control that had the keyboard when the window was left
 };
 
 }  // namespace quarvel::win32

@@ -3,12 +3,15 @@
 the keyboard (Tab to Cancel, Enter) with nothing sent; OK on the notice, the lookup request at the
 stand-in retailer, the copy button and the X clipboard, the message when the browser is missing,
 the chat label and Internet Explorer's request, screenshots of the three windows, and the close
-box. The Windows programs run through tools/wine-run, on the test's own display, in one Wine
+box. Then twice more with a page that cannot be loaded (the proxy refuses the connection; the
+server answers with an error): the page area shows the program's own message, and copy and the
+close box still work. The Windows programs run through tools/wine-run, on the test's own display, in one Wine
 session that the test ends. The stand-in listens on a port the system hands out and is the HTTP
 proxy (Wine's WinINet reads http_proxy) to the test host Quarvel.exe is built for."""
 import argparse
 import contextlib
 import os
+import re
 import socket
 import subprocess
 import sys
@@ -79,18 +82,22 @@ def output(command, env):
         return ""
 
 
+def use_proxy(env, address):
+    for name in ("no_proxy", "NO_PROXY"):
+        env.pop(name, None)
+    env["http_proxy"] = "http://" + address
+
+
 @contextlib.contextmanager
-def stand_in(script, log, env):
+def stand_in(script, log, env, *options):
     """The stand-in, on a free port, as the proxy of the Windows programs started with ENV."""
-    server = subprocess.Popen([sys.executable, script, "--log", log], stdout=subprocess.PIPE,
-                              text=True)
+    server = subprocess.Popen([sys.executable, script, "--log", log, *options],
+                              stdout=subprocess.PIPE, text=True)
     try:
         address = server.stdout.readline().strip()
         if not address.startswith("127.0.0.1:"):
             fail("the stand-in did not start")
-        for name in ("no_proxy", "NO_PROXY"):
-            env.pop(name, None)
-        env["http_proxy"] = "http://" + address
+        use_proxy(env, address)
         yield
     finally:
         server.terminate()
@@ -226,7 +233,7 @@ def query_pairs(address):
 def main():
     parser = argparse.ArgumentParser()
     for option in ("quarvel", "report", "read-clipboard", "read-window", "read-focus", "show-splash",
-                   "stand-in", "wine-run", "arch", "prefix", "out"):
+                   "stand-in", "page-failure", "wine-run", "arch", "prefix", "out"):
         parser.add_argument("--" + option, required=True)
     parser.add_argument("--slowness", type=float, default=1)
     args = parser.parse_args()
@@ -268,6 +275,98 @@ def run_session(env, args, wine):
                 if quarvel.poll() is None:
                     quarvel.kill()
                 subprocess.run([WINESERVER, "-k"], env=env, timeout=limit(60))
+        failure = page_failure_texts(args.page_failure)
+        # A port bound but not listening refuses every connection: the proxy is unreachable.
+        with socket.socket() as refusing:
+            refusing.bind(("127.0.0.1", 0))
+            use_proxy(env, "127.0.0.1:%d" % refusing.getsockname()[1])
+            check_page_failure(env, args, wine, report, failure, "the proxy refusing", None)
+        with stand_in(args.stand_in, requests, env, "--status", "503"):
+            check_page_failure(env, args, wine, report, failure, "the server answering 503",
+                               requests)
+
+
+def page_failure_texts(header):
+    """The page area's title and text for a page that failed, as the program's header has them
+    (each a run of adjacent C++ string literals)."""
+    with open(header, encoding="utf-8") as f:
+        source = f.read()
+    texts = []
+    for name in ("kPageFailureTitle", "kPageFailureText"):
+        found = re.search(name + r"\s*=\s*((?:\s*\"[^\"]*\")+)\s*;", source)
+        if not found:
+            fail("%s has no %s" % (header, name))
+        texts.append("".join(re.findall(r'"([^"]*)"', found.group(1))))
+    return texts
+
+
+def wait_for_new_lookup(log, before, timeout=60):
+    """Whether the log gains a request for the page after its first BEFORE lines."""
+    deadline = time.monotonic() + limit(timeout)
+    while time.monotonic() < deadline:
+        if any(line.startswith("/mc/quarvel.asp") for line in logged(log)[before:]):
+            return True
+        time.sleep(0.1)
+    return False
+
+
+def check_page_failure(env, args, wine, report, failure, case, requests):
+    """The notice accepted while the page cannot be loaded: the page area shows the program's title
+    and text for it, the copy button still copies the report, the chat label still opens the chat
+    (where the stand-in's log can show it), and the close box ends the program."""
+    before = len(logged(requests)) if requests else 0
+    start_session(env, wine)
+    quarvel = subprocess.Popen(wine + [args.quarvel], env=env)
+    try:
+        notice = wait_for_window(env, TITLE, NOTICE_CLIENT)
+        if not notice:
+            fail("%s: the notice never appeared" % case)
+        read_window(env, wine, args, WINDOW_CLASS)
+        click(env, notice, NOTICE_CLIENT, OK_BUTTON)
+        main_window = wait_for_window(env, TITLE, MAIN_CLIENT)
+        if not main_window:
+            fail("%s: the main window never appeared" % case)
+        if requests and not wait_for_new_lookup(requests, before):
+            fail("%s: the page was never asked for" % case)
+        deadline = time.monotonic() + limit(60)
+        while True:
+            texts = read_window(env, wine, args, WINDOW_CLASS)
+            if all(text in texts for text in failure) or time.monotonic() > deadline:
+                break
+            time.sleep(0.2)
+        if not all(text in texts for text in failure):
+            settled_screenshot(env, main_window, os.path.join(
+                args.out, "quarvel-exe-page-failure-missing.png"))
+            fail("%s: the page area does not say %r; the window shows %r" % (case, failure, texts))
+        slug = case.replace(" ", "-")
+        settled_screenshot(env, main_window, os.path.join(args.out, "quarvel-exe-%s.png" % slug))
+        click(env, main_window, MAIN_CLIENT, COPY_BUTTON)
+        inside = wait_for_output(wine + [args.read_clipboard], env, report)
+        if inside != report:
+            fail("%s: after a click on copy the clipboard holds %r" % (case, inside[:200]))
+        if requests:
+            chats = len([r for r in logged(requests) if r.startswith("/support/")])
+            click(env, main_window, MAIN_CLIENT, CHAT_LABEL)
+            deadline = time.monotonic() + limit(60)
+            while (len([r for r in logged(requests) if r.startswith("/support/")]) == chats and
+                   time.monotonic() < deadline):
+                time.sleep(0.1)
+            if len([r for r in logged(requests) if r.startswith("/support/")]) == chats:
+                fail("%s: a click on the chat label asked for no chat page" % case)
+            close_browser(env)
+        close_box(env, main_window)
+        try:
+            status = quarvel.wait(timeout=limit(30))
+        except subprocess.TimeoutExpired:
+            fail("%s: Quarvel.exe did not end when its main window was closed" % case)
+        if status != 0:
+            fail("%s: Quarvel.exe ended with status %d" % (case, status))
+    finally:
+        if quarvel.poll() is None:
+            quarvel.kill()
+        subprocess.run([WINESERVER, "-k"], env=env, timeout=limit(60))
+    print("%s: the page area says %r; copy%s and close still work" % (
+        case, failure[0], ", chat" if requests else ""))
 
 
 NOTICE_TEXT = (120 + 5895 // 2, 240 + 3975 // 2)
@@ -374,6 +473,10 @@ def check_program(env, args, wine, quarvel, started, requests, report, address):
             query_pairs(lookups[0]), query_pairs(address)))
     print("lookup request: " + lookups[0])
     check_facts_shown(read_window(env, wine, args, WINDOW_CLASS), report)
+    selected, fields = first_value_selected(env, wine, args)
+    if not selected:
+        fail("the main window opened with %r, not the first value wholly selected" % fields)
+    print("opened with the first value focused and selected: %r" % fields[1])
     settled_screenshot(env, main_window, os.path.join(args.out, "quarvel-exe-main.png"))
 
     click(env, main_window, MAIN_CLIENT, COPY_BUTTON)
@@ -449,6 +552,25 @@ def focused(env, wine, args):
     return line if control_class in ("Static", "Button") else PAGE
 
 
+def first_value_selected(env, wine, args, timeout=15):
+    """Whether the first value has the keyboard with its whole text selected, as read_focus reads
+    it; waits for it while the focus may still be on its way. Returns what was read."""
+    def read():
+        line = run(wine + [args.read_focus, WINDOW_CLASS, TITLE], env, timeout=60).stdout
+        return line.decode("utf-8").rstrip("\r\n").split("\t")
+
+    def whole(fields):
+        return (len(fields) == 3 and fields[0] == "Edit" and fields[1] != "" and
+                fields[2] == "0-%d" % (len(fields[1].encode("utf-16-le")) // 2))
+
+    deadline = time.monotonic() + limit(timeout)
+    fields = read()
+    while not whole(fields) and time.monotonic() < deadline:
+        time.sleep(0.1)
+        fields = read()
+    return whole(fields), fields
+
+
 def check_keyboard(env, args, wine, main_window, requests):
     """The keyboard alone: from the first value, Tab visits every stop of the main window in
     reading order and comes round again (never the hidden Command1), and Enter on the chat label
@@ -467,6 +589,10 @@ def check_keyboard(env, args, wine, main_window, requests):
     if visited != MAIN_TAB_STOPS:
         fail("Tab visited %r, expected %r" % (visited, MAIN_TAB_STOPS))
     print("Tab order: %d stops in reading order" % len(MAIN_TAB_STOPS))
+    selected, fields = first_value_selected(env, wine, args)
+    if not selected:
+        fail("Tab from the page to the first value left it %r, not wholly selected" % fields)
+    print("Tab from the page: the first value has the keyboard, its text selected")
     chat_stop = MAIN_TAB_STOPS.index("Static\t" + CHAT_TEXT) + 1
     for _ in range(chat_stop):
         run(["xdotool", "key", "Tab"], env)

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/win32/utf.h"
+#include "tests/app/win32/control_text.h"
 
 namespace {
 
@@ -22,14 +23,9 @@ BOOL CALLBACK addText(HWND control, LPARAM texts) {
     const bool shown = lstrcmpiW(className, L"Static") == 0 ||
                        (lstrcmpiW(className, L"Edit") == 0 &&
                         (GetWindowLongW(control, GWL_STYLE) & ES_READONLY) != 0);
-    // Asked of the control itself: GetWindowText of another process's window reads the caption
-    // Windows keeps for it, which an edit control leaves empty.
-    const auto length = static_cast<int>(SendMessageW(control, WM_GETTEXTLENGTH, 0, 0));
-    if (!shown || length <= 0) return TRUE;
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    text.resize(static_cast<size_t>(
-        SendMessageW(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
-    *reinterpret_cast<std::wstring*>(texts) += text + L"\n";
+    if (!shown) return TRUE;
+    const std::wstring text = controlText(control);
+    if (!text.empty()) *reinterpret_cast<std::wstring*>(texts) += text + L"\n";
     return TRUE;
 }
 

@@ -8,11 +8,13 @@
 #include <wrl/client.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "forms/dialog_layout.h"
@@ -505,6 +507,32 @@ TEST_F(Win32ToolkitTest, TabMovesIntoThePageAndOutAgain) {
     }
 }
 
+// The first value has its whole text selected, not a bare caret, whenever it gets the keyboard as
+// a stop: when the window opens, and when Tab leaves the page for it.
+TEST_F(Win32ToolkitTest, TheFirstValueIsSelectedOnOpeningAndFromThePage) {
+    toolkit_->createWindow(1, form1Layout());
+    toolkit_->setCaption(1, "Label21", "Acme");
+    toolkit_->showWindow(1);
+    HWND window = topLevel(kTitle);
+    HWND first = controlOf(window, form1Layout(), "Label21");
+    auto selection = [&] {
+        DWORD start = 1;
+        DWORD end = 0;
+        SendMessageW(first, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                     reinterpret_cast<LPARAM>(&end));
+        return std::make_pair(start, end);
+    };
+    ASSERT_EQ(GetFocus(), first);
+    EXPECT_EQ(selection(), std::make_pair(DWORD{0}, DWORD{4})) << "on opening";
+    SetFocus(controlOf(window, form1Layout(), "clipboardCmd"));
+    pressTab(false);
+    ASSERT_TRUE(toolkit_->browser(1, "WB").holds(GetFocus()));
+    SendMessageW(first, EM_SETSEL, 2, 2);
+    pressTab(false);
+    ASSERT_EQ(GetFocus(), first);
+    EXPECT_EQ(selection(), std::make_pair(DWORD{0}, DWORD{4})) << "from the page";
+}
+
 // The name of the layout control that has the keyboard; "WB" anywhere in the page.
 std::string focusedControl(Win32Toolkit& toolkit, HWND window, const WindowLayout& layout) {
     HWND focus = GetFocus();
@@ -617,6 +645,45 @@ TEST_F(Win32ToolkitTest, KeysOnTheNotice) {
     }
 }
 
+// The notice's text has the keyboard when the notice opens, with its caret on the first line: each
+// Down moves the caret one line on, through every line of every paragraph to the last, and Up
+// moves it back line by line, as a screen reader reading the lines follows it.
+TEST_F(Win32ToolkitTest, TheNoticeReadsLineByLineWithTheArrows) {
+    toolkit_->createWindow(1, dialogLayout());
+    std::string notice = "Please read this first.\r\n\r\n";
+    for (int paragraph = 0; paragraph < 3; ++paragraph) {
+        for (int sentence = 0; sentence < 6; ++sentence)
+            notice += "A sentence long enough to wrap in the notice's box. ";
+        notice += "\r\n\r\n";
+    }
+    notice += "The last line.";
+    toolkit_->setText(1, "Text1", notice);
+    toolkit_->showWindow(1);
+    HWND text = controlOf(topLevel(kTitle), dialogLayout(), "Text1");
+    ASSERT_EQ(GetFocus(), text);
+    const auto lines = static_cast<int>(SendMessageW(text, EM_GETLINECOUNT, 0, 0));
+    ASSERT_GT(lines, 8);
+    auto caretLine = [&] {
+        return static_cast<int>(SendMessageW(text, EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0));
+    };
+    std::vector<int> down;
+    std::vector<int> expectedDown;
+    for (int line = 1; line < lines; ++line) {
+        press({{text, WM_KEYDOWN, VK_DOWN}});
+        down.push_back(caretLine());
+        expectedDown.push_back(line);
+    }
+    EXPECT_EQ(down, expectedDown);
+    std::vector<int> up;
+    std::vector<int> expectedUp;
+    for (int line = lines - 2; line >= 0; --line) {
+        press({{text, WM_KEYDOWN, VK_UP}});
+        up.push_back(caretLine());
+        expectedUp.push_back(line);
+    }
+    EXPECT_EQ(up, expectedUp);
+}
+
 // The look of the default button marks the button Enter presses, wherever Tab and Shift+Tab take
 // the keyboard on the notice: the focused button, and on the text OK; none but that one has it.
 TEST_F(Win32ToolkitTest, TheDefaultLookMarksTheButtonEnterPresses) {
@@ -683,7 +750,8 @@ TEST_F(Win32ToolkitTest, EnterAndSpaceOnTheChatLabelClickIt) {
 // Each stop shows that it has the keyboard once the window shows focus cues, as it does after a
 // key: reached by Tab, it draws otherwise (the chat label a focus rectangle, a value or the notice
 // its text selected, a button or list its own focus rectangle), and once the focus has moved on
-// and back to where it was, it draws exactly as before. (The page is the browser's own.)
+// and back to where it was, it draws exactly as before. The page, whose inside is the browser's
+// own, shows a focus cue round it.
 TEST_F(Win32ToolkitTest, EveryStopShowsTheFocus) {
     for (const WindowLayout* layout : {&dialogLayout(), &form1Layout()}) {
         SCOPED_TRACE(std::string(layout->name));
@@ -695,14 +763,17 @@ TEST_F(Win32ToolkitTest, EveryStopShowsTheFocus) {
             if (control.kind == ControlKind::ListBox)
                 toolkit_->addListRow(1, control.name, "DIMM0");
             if (control.kind == ControlKind::TextBox) toolkit_->setText(1, control.name, "Notice");
-            if (takesFocus(control) && control.kind != ControlKind::WebBrowser)
-                stops.push_back(control.name);
+            if (takesFocus(control)) stops.push_back(control.name);
         }
         toolkit_->showWindow(1);
         HWND window = topLevel(kTitle);
         SendMessageW(window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+        auto stop = [&](std::string_view name) {
+            return name == "WB" ? toolkit_->browser(1, name).window()
+                                : controlOf(window, *layout, name);
+        };
         auto printed = [&](std::string_view name) {
-            HWND control = controlOf(window, *layout, name);
+            HWND control = stop(name);
             RECT client;
             GetClientRect(control, &client);
             return coloursOf({client.right, client.bottom}, [&](HDC dc) {
@@ -712,13 +783,13 @@ TEST_F(Win32ToolkitTest, EveryStopShowsTheFocus) {
         };
         for (std::size_t i = 1; i < stops.size(); ++i) {
             SCOPED_TRACE(std::string(stops[i]));
-            SetFocus(controlOf(window, *layout, stops[i - 1]));
+            SetFocus(stop(stops[i - 1]));
             const std::vector<COLORREF> unfocused = printed(stops[i]);
             pressTab(false);
-            ASSERT_EQ(GetFocus(), controlOf(window, *layout, stops[i]));
+            ASSERT_EQ(focusedControl(*toolkit_, window, *layout), stops[i]);
             EXPECT_NE(printed(stops[i]), unfocused);
             pressTab(false);
-            SetFocus(controlOf(window, *layout, stops[i - 1]));
+            SetFocus(stop(stops[i - 1]));
             EXPECT_EQ(printed(stops[i]), unfocused);
         }
         toolkit_->destroyWindow(1);
@@ -779,6 +850,24 @@ private:
     std::vector<COLORREF> after_;
 };
 
+// WCAG 2.1's contrast ratio, worked out here from its definition rather than taken from the
+// program, so that a fault in the program's own formula shows as text that does not read: each sRGB
+// channel made linear, the relative luminance L = 0.2126 R + 0.7152 G + 0.0722 B, and the ratio (L1
+// + 0.05) / (L2 + 0.05) of the lighter to the darker.
+double wcagContrast(COLORREF first, COLORREF second) {
+    auto luminance = [](COLORREF colour) {
+        auto linear = [](BYTE value) {
+            const double c = value / 255.0;
+            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(GetRValue(colour)) + 0.7152 * linear(GetGValue(colour)) +
+               0.0722 * linear(GetBValue(colour));
+    };
+    const double a = luminance(first);
+    const double b = luminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
 // The least contrast of a control's text against its background as the screen shows it: the
 // background is the colour most of the control's pixels have, and the text's colour that of its
 // pixels which stand out most from it (the others are the edges of the letters, which the font's
@@ -796,7 +885,7 @@ MeasuredText measuredText(const std::vector<COLORREF>& pixels) {
         })->first;
     double contrast = 0;
     for (COLORREF pixel : pixels) {
-        if (pixel != background) contrast = std::max(contrast, contrastRatio(pixel, background));
+        if (pixel != background) contrast = std::max(contrast, wcagContrast(pixel, background));
     }
     return {background, contrast};
 }
@@ -884,7 +973,7 @@ TEST_F(Win32ToolkitTest, TextReadsOnEveryTheme) {
         for (std::size_t i = 0; i < focused.size(); ++i) {
             if (focused[i] == unfocused[i]) continue;
             ++dots;
-            cue = std::min(cue, contrastRatio(focused[i], unfocused[i]));
+            cue = std::min(cue, wcagContrast(focused[i], unfocused[i]));
         }
         EXPECT_GT(dots, 0u);
         EXPECT_GE(cue, 4.5);
