@@ -515,6 +515,25 @@ TEST_F(QtToolkitTest, TheChatLinksAnswerTheKeysAndTheirAccessibleAction) {
                                         "clicked Label39", "clicked Image1"}));
 }
 
+// Enter presses only the focused button: on a value of the main window, which has no default
+// button, it does nothing, before and after the copy button had the focus; only while the copy
+// button has the focus does it look like the button Enter presses.
+TEST_F(QtToolkitTest, EnterOnAValuePressesNothingAndOnlyTheFocusedButtonLooksDefault) {
+    ShownWindow main(*toolkit, form1Layout());
+    auto& copy = static_cast<QPushButton&>(main["clipboardCmd"]);
+    EXPECT_FALSE(copy.isDefault());
+    main["Label26"].setFocus(Qt::TabFocusReason);
+    main.key(Qt::Key_Return);
+    copy.setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(copy.isDefault());
+    main.key(Qt::Key_Return);
+    main["Label26"].setFocus(Qt::BacktabFocusReason);
+    EXPECT_FALSE(copy.isDefault());
+    main.key(Qt::Key_Return);
+    main.key(Qt::Key_Enter);
+    EXPECT_EQ(events.events, std::vector<std::string>{"clicked clipboardCmd"});
+}
+
 // What a screen reader announces for the controls of the main window and the notice: a fact by
 // its value (an empty or blank one as empty), labelled by its caption, so that the caption is
 // said once; the lists by their headings, the links by their texts; the hidden Command1 is not
