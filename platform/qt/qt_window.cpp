@@ -33,6 +33,7 @@
 #include "platform/qt/artwork.h"
 #include "platform/qt/offscreen_windows.h"
 #include "platform/qt/page_failure_panel.h"
+#include "platform/qt/read_only_text_accessible.h"
 #include "platform/qt/readable_colour.h"
 
 namespace quarvel::qt {
@@ -127,15 +128,18 @@ public:
 
 constexpr char kMainWindowProperty[] = "quarvelMainWindow";
 
-// Links, and the program's main window: a window in the task bar is a frame to assistive
-// technology, not a dialog, whose loose texts a screen reader reads out as its message (the
-// page's first paragraph, here) whenever it opens. Qt asks with every object, Qt WebEngine's
-// items among them, whose classes are built without type information; only the classes the
-// windows are made of (links are labels; windows, dialogs) are looked at.
+// Links, the read-only text box (read by its shown lines), and the program's main window: a window
+// in the task bar is a frame to assistive technology, not a dialog, whose loose texts a screen
+// reader reads out as its message (the page's first paragraph, here) whenever it opens. Qt asks
+// with every object, Qt WebEngine's items among them, whose classes are built without type
+// information; only the classes the windows are made of (links are labels; text boxes; windows,
+// dialogs) are looked at.
 QAccessibleInterface* ownAccessible(const QString& className, QObject* object) {
     if (className == QLatin1String("QLabel")) {
         auto* label = static_cast<QLabel*>(object);
         if (label->property(kLinkProperty).toBool()) return new LinkAccessible(label);
+    } else if (className == QLatin1String("QPlainTextEdit")) {
+        return new ReadOnlyTextAccessible(static_cast<QPlainTextEdit*>(object));
     } else if (className == QLatin1String("QDialog")) {
         auto* window = static_cast<QDialog*>(object);
         if (window->property(kMainWindowProperty).toBool())
@@ -196,7 +200,10 @@ QtWindow::QtWindow(WindowId id, const WindowLayout& layout, int dotsPerInch, Del
     }
     colourText();
     nameControls();
-    connect(qApp, &QApplication::focusChanged, this, [this] { showDefaultButton(); });
+    connect(qApp, &QApplication::focusChanged, this, [this] {
+        showDefaultButton();
+        showCaret();
+    });
 }
 
 QWidget* QtWindow::build(const ControlLayout& control, const Bounds& place, QWidget* holder) {
@@ -251,6 +258,9 @@ QWidget* QtWindow::build(const ControlLayout& control, const Bounds& place, QWid
         case ControlKind::TextBox: {
             auto* text = new QPlainTextEdit(holder);
             text->setReadOnly(true);
+            // A caret that the arrow keys move, line by line, for the keyboard and a screen reader.
+            text->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+            text->setCursorWidth(0);  // until the keyboard moves the focus
             text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             return text;
@@ -441,6 +451,14 @@ void QtWindow::showDefaultButton() {
     auto* focused = qobject_cast<QPushButton*>(focusWidget());
     for (QPushButton* button : findChildren<QPushButton*>())
         button->setDefault(focused ? button == focused : button == defaultButton_);
+}
+
+// The text box's caret shows, as the focus frames do, once the keyboard has moved the focus: the
+// notice used with the mouse alone looks as it always has. Assistive technology follows the caret
+// either way.
+void QtWindow::showCaret() {
+    for (auto* text : findChildren<QPlainTextEdit*>())
+        text->setCursorWidth(testAttribute(Qt::WA_KeyboardFocusChange) ? 1 : 0);
 }
 
 void QtWindow::paintPageFocusFrame() {

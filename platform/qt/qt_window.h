@@ -54,6 +54,7 @@ private:
     void showPageFocus();
     void showPageOutcome(const QWebEngineLoadingInfo& loading);
     void showDefaultButton();
+    void showCaret();
 
     WindowId id_;
     const WindowLayout& layout_;

@@ -1086,6 +1086,38 @@ def case_accessibility(args):
         session.close()
 
 
+def case_accessible_notice_text(args):
+    """The notice's text as a screen reader reads it through AT-SPI's text interface: line by
+    line by offset, each line within one paragraph and the lines together the whole text; and by
+    the caret, which starts on the first line and which each Down moves to the next line's start,
+    down to the last."""
+    import pyatspi
+    session = Session(args, "accessible-notice-text")
+    try:
+        start_session_bus(session)
+        notice = session.start(args.typical)
+        _, named = accessible_rows(accessible_window(TITLE, NOTICE_SIZE))
+        text = named["Notice"].queryText()
+        whole = text.getText(0, -1)
+        starts, offset = [], 0
+        while offset < text.characterCount:
+            line, start, end = text.getTextAtOffset(offset, pyatspi.TEXT_BOUNDARY_LINE_START)
+            check(start <= offset < end and line == whole[start:end],
+                  f"at {offset}, the line {line!r} runs from {start} to {end}")
+            check("\n" not in line.rstrip("\n"), f"the line {line!r} joins two paragraphs")
+            starts.append(start)
+            offset = end
+        check(len(starts) > whole.count("\n") + 1, f"{len(starts)} lines for {whole!r}")
+        check(text.caretOffset == 0, f"the caret starts at {text.caretOffset}")
+        for start in starts[1:]:
+            session.key(notice, "Down")
+            wait_for(f"the caret at the start of the line at {start}",
+                     lambda: text.caretOffset == start, timeout=10)
+        print(f"the notice's {len(starts)} lines read by the caret")
+    finally:
+        session.close()
+
+
 # The stand-in's lookup page as AT-SPI shows it within the page's document: (role, name) rows,
 # the paragraph's name the start of its text.
 PAGE_TITLE = "Compatible memory upgrades (local stand-in)"
@@ -1481,6 +1513,7 @@ CASES = {"road": case_road, "chat": case_chat, "opener-fails": case_opener_fails
          "accessible-page-screen-reader":
              lambda args: case_accessible_page(args, "ScreenReaderEnabled"),
          "accessibility-off": case_accessibility_off,
+         "accessible-notice-text": case_accessible_notice_text,
          "empty-page-focus": case_empty_page_focus, "page-link": case_page_link,
          "themes": case_themes, "enter-on-values": case_enter_on_values,
          "page-fails-refused": lambda args: case_page_fails(args, "refused"),
