@@ -1221,6 +1221,59 @@ def case_accessible_page(args, status="IsEnabled"):
         session.close()
 
 
+def focus_events():
+    """Starts recording AT-SPI's focus events, in their order, as a screen reader gets them:
+    returns a function that hands out those recorded so far as (role, name) of the object that
+    gained the focus."""
+    import pyatspi
+    from gi.repository import GLib
+    gained = []
+
+    def heard(event):
+        if event.detail1 == 1:
+            gained.append((event.source.getRoleName(), event.source.name))
+    pyatspi.Registry.registerEventListener(heard, "object:state-changed:focused")
+
+    def so_far():
+        context = GLib.MainContext.default()
+        while context.iteration(False):
+            pass
+        return list(gained)
+    return so_far
+
+
+def case_accessible_page_focus(args):
+    """What a screen reader hears as Tab moves into the page, through its links and out to the
+    first fact: the last object to gain the focus before each Tab is the one that has it (each
+    link, never the page's document after it)."""
+    session = Session(args, "accessible-page-focus")
+    try:
+        start_session_bus(session, always_on=False)
+        announce_assistive_technology(session, "ScreenReaderEnabled")
+        main = session.accept_notice(args.typical)
+        window = accessible_window(TITLE, MAIN_SIZE)
+        document = wait_for("the page's document to fill", lambda: page_document(window))
+        wait_for("the page's links", lambda: ("link", "read how to fit it")
+                 in document_rows(document)[0])
+        heard = focus_events()
+        press(session, main, " ".join(["Tab"] * MAIN_STOPS))
+        stops = [("link", "Ask about this memory"), ("link", "read how to fit it"),
+                 ("label", "Acme")]
+        for stop in stops:
+            wait_for(f"{stop} heard", lambda: stop in heard(), timeout=10)
+            if stop != stops[-1]:
+                session.key(main, "Tab")
+        said = heard()
+        said = said[said.index(stops[0]):]
+        for stop, following in zip(stops, stops[1:]):
+            before_next = said[:said.index(following)]
+            check(before_next[-1] == stop,
+                  f"on {stop} a screen reader last hears {before_next[-1]}: {said}")
+        print(f"heard from the first link on: {said}")
+    finally:
+        session.close()
+
+
 def case_accessibility_off(args):
     """Where the desktop's accessibility bus runs but says no assistive technology is active, the
     program stays off it (and Qt WebEngine's accessibility, which follows Qt's, stays off)."""
@@ -1514,6 +1567,7 @@ CASES = {"road": case_road, "chat": case_chat, "opener-fails": case_opener_fails
              lambda args: case_accessible_page(args, "ScreenReaderEnabled"),
          "accessibility-off": case_accessibility_off,
          "accessible-notice-text": case_accessible_notice_text,
+         "accessible-page-focus": case_accessible_page_focus,
          "empty-page-focus": case_empty_page_focus, "page-link": case_page_link,
          "themes": case_themes, "enter-on-values": case_enter_on_values,
          "page-fails-refused": lambda args: case_page_fails(args, "refused"),
