@@ -234,6 +234,13 @@ class Session:
         return [[tuple(data[(y * width + x) * 3:(y * width + x) * 3 + 3]) for x in range(width)]
                 for y in range(height)]
 
+    def keep_pixels(self, rows, name):
+        """Writes a picture from pixels() into the output folder."""
+        os.makedirs(self.args.out, exist_ok=True)
+        data = bytes(channel for row in rows for pixel in row for channel in pixel)
+        subprocess.run(["convert", "-size", f"{len(rows[0])}x{len(rows)}", "-depth", "8", "rgb:-",
+                        os.path.join(self.args.out, name)], input=data, check=True)
+
     def set_clipboard(self, text):
         # xclip stays in the background to serve the text, so it must not hold our pipes.
         subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=text, env=self.env,
@@ -669,18 +676,23 @@ def picture(session, window, height=None):
                           capture_output=True, check=True).stdout
 
 
-def settled_picture(session, window, height=None):
-    """The window's picture once two captures in a row agree: on a loaded machine a window may
+def settled(capture):
+    """What capture() returns once two captures in a row agree: on a loaded machine a window may
     still be drawing when it is captured."""
-    last = [picture(session, window, height)]
+    last = [capture()]
 
-    def settled():
-        shot = picture(session, window, height)
+    def same():
+        shot = capture()
         if shot == last[0]:
             return shot
         last[0] = shot
         return None
-    return wait_for("the window to settle", settled, timeout=30, interval=0.2)
+    return wait_for("the window to settle", same, timeout=30, interval=0.2)
+
+
+def settled_picture(session, window, height=None):
+    """picture(session, window, height) once two captures in a row agree."""
+    return settled(lambda: picture(session, window, height))
 
 
 def check_same_picture(session, window, before, name, height=None):
@@ -706,6 +718,11 @@ def check_same_picture(session, window, before, name, height=None):
     raise Failed(f"{name}: the window looks different: {len(changed)} of {width}x{rows} pixels "
                  f"differ, at {where}; the pictures are {name}-before.png and {name}-after.png "
                  f"in {session.args.out}")
+
+
+def settled_pixels(session, window):
+    """session.pixels(window) once two captures in a row agree."""
+    return settled(lambda: session.pixels(window))
 
 
 def press(session, window, keys):
@@ -1321,12 +1338,11 @@ def case_empty_page_focus(args):
         session.wait_for_lookup()
         time.sleep(2)
         press(session, main, " ".join(["Tab"] * (MAIN_STOPS - 1)))
-        time.sleep(1)
-        before = session.pixels(main)
+        before = settled_pixels(session, main)
         session.key(main, "Tab")
-        time.sleep(1)
+        framed = wait_for("the page's frame", lambda: (
+            shot := settled_pixels(session, main)) != before and shot, timeout=10)
         session.screenshot(main, "main-window-focus-on-empty-page.png")
-        framed = session.pixels(main)
         left, top, width, height = PAGE
         changed = {(x, y) for y in range(top, top + height) for x in range(left, left + width)
                    if framed[y][x] != before[y][x]}
@@ -1337,10 +1353,19 @@ def case_empty_page_focus(args):
                 or (x, top) in changed or (x, top + 2) in changed]
         check(len(edge) > width // 3, f"the page's top edge shows no frame: {len(edge)} pixels")
         session.key(main, "Tab")
-        time.sleep(1)
-        after = session.pixels(main)
-        check(all(after[y][x] == before[y][x] for y in range(top, top + height)
-                  for x in range(left, left + width)), "the frame stays after the focus left")
+        wait_for("the first fact's focus", lambda: settled_pixels(session, main) != framed,
+                 timeout=10)
+        after = settled_pixels(session, main)
+        stays = [(x, y) for y in range(top, top + height) for x in range(left, left + width)
+                 if after[y][x] != before[y][x]]
+        if stays:
+            for name, rows in (("before", before), ("after", after)):
+                session.keep_pixels(rows, f"empty-page-focus-{name}.png")
+            xs, ys = [x for x, _ in stays], [y for _, y in stays]
+            raise Failed(f"the frame stays after the focus left: {len(stays)} pixels of the page "
+                         f"differ, at x {min(xs)}..{max(xs)}, y {min(ys)}..{max(ys)}; the "
+                         f"pictures are empty-page-focus-before.png and -after.png in "
+                         f"{args.out}")
         print(f"the frame: {len(changed)} pixels on the page's edge")
     finally:
         session.close()
