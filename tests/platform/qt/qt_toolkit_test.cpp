@@ -16,6 +16,7 @@
 #include <QTest>
 #include <cstdlib>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -444,6 +445,50 @@ TEST_F(QtToolkitTest, TheNoticesKeysPressOkOrCancelAndLeaveTheTextAlone) {
         EXPECT_EQ(events.events, c.events);
         EXPECT_EQ(text.toPlainText(), QStringLiteral("The notice\nand its second line"));
     }
+}
+
+// The notice's text as assistive technology reads it by line: the lines, wrapped as shown, each
+// within one paragraph and a paragraph's last one ending with the paragraph's end, follow one
+// another from the first offset to the last, whichever way they are asked for.
+TEST_F(QtToolkitTest, TheNoticesTextReadsByShownLinesThatKeepParagraphsApart) {
+    ShownWindow notice(*toolkit, dialogLayout());
+    const std::string words =
+        "A first paragraph long enough to wrap over more than one line of the notice's box, "
+        "as the notice's own paragraphs do.";
+    toolkit->setText(ShownWindow::kId, "Text1", words + "\r\n\r\n" + words + "\r\nLast.");
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&notice["Text1"]);
+    ASSERT_NE(accessible, nullptr);
+    QAccessibleTextInterface* text = accessible->textInterface();
+    ASSERT_NE(text, nullptr);
+    const QString whole = text->text(0, text->characterCount());
+    EXPECT_EQ(whole.count(u'\n'), 3);
+    std::vector<QString> lines;
+    int start = 0;
+    int end = 0;
+    for (int offset = 0; offset < text->characterCount(); offset = end) {
+        const QString line = text->textAtOffset(offset, QAccessible::LineBoundary, &start, &end);
+        ASSERT_EQ(start, offset) << "the lines leave a gap or overlap at " << offset;
+        ASSERT_GT(end, offset);
+        EXPECT_EQ(line, whole.mid(start, end - start));
+        EXPECT_FALSE(line.chopped(line.endsWith(u'\n') ? 1 : 0).contains(u'\n'))
+            << "a line joins two paragraphs: " << line.toStdString();
+        int afterStart = 0;
+        int afterEnd = 0;
+        const QString after =
+            text->textAfterOffset(offset, QAccessible::LineBoundary, &afterStart, &afterEnd);
+        EXPECT_EQ(afterStart, end);
+        EXPECT_EQ(after, whole.mid(afterStart, afterEnd - afterStart));
+        if (!lines.empty()) {
+            int beforeStart = 0;
+            int beforeEnd = 0;
+            EXPECT_EQ(
+                text->textBeforeOffset(offset, QAccessible::LineBoundary, &beforeStart, &beforeEnd),
+                lines.back());
+        }
+        lines.push_back(line);
+    }
+    EXPECT_GT(lines.size(), 5U) << "the paragraphs did not wrap";
+    EXPECT_EQ(std::accumulate(lines.begin(), lines.end(), QString()), whole);
 }
 
 // Tab walks the notice's and the main window's stops in the layout's order, each showing a focus
