@@ -14,6 +14,7 @@
 
 #include "inventory/failure.h"
 #include "platform/qt/artwork.h"
+#include "platform/qt/page_focus_events.h"
 #include "platform/qt/quiet_notices.h"
 #include "platform/qt/url_opener.h"
 #include "platform/qt/webengine_sandbox.h"
@@ -55,6 +56,7 @@ QtToolkit::QtToolkit(char* programName) : argv_{programName, nullptr, nullptr, n
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);  // the program stores nothing
     application_ = std::make_unique<QApplication>(argc_, argv_);
+    announceFocusedPageItems();
     QApplication::setQuitOnLastWindowClosed(false);  // the program decides when it ends
     QApplication::setApplicationName(QStringLiteral("Quarvel"));
     QApplication::setWindowIcon(QIcon(renderArtwork("icon", QSize(64, 64), 1)));

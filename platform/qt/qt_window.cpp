@@ -19,6 +19,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include <algorithm>
@@ -29,6 +32,8 @@
 #include "inventory/failure.h"
 #include "platform/qt/artwork.h"
 #include "platform/qt/offscreen_windows.h"
+#include "platform/qt/page_failure_panel.h"
+#include "platform/qt/read_only_text_accessible.h"
 #include "platform/qt/readable_colour.h"
 
 namespace quarvel::qt {
@@ -123,15 +128,18 @@ public:
 
 constexpr char kMainWindowProperty[] = "quarvelMainWindow";
 
-// Links, and the program's main window: a window in the task bar is a frame to assistive
-// technology, not a dialog, whose loose texts a screen reader reads out as its message (the
-// page's first paragraph, here) whenever it opens. Qt asks with every object, Qt WebEngine's
-// items among them, whose classes are built without type information; only the classes the
-// windows are made of (links are labels; windows, dialogs) are looked at.
+// Links, the read-only text box (read by its shown lines), and the program's main window: a window
+// in the task bar is a frame to assistive technology, not a dialog, whose loose texts a screen
+// reader reads out as its message (the page's first paragraph, here) whenever it opens. Qt asks
+// with every object, Qt WebEngine's items among them, whose classes are built without type
+// information; only the classes the windows are made of (links are labels; text boxes; windows,
+// dialogs) are looked at.
 QAccessibleInterface* ownAccessible(const QString& className, QObject* object) {
     if (className == QLatin1String("QLabel")) {
         auto* label = static_cast<QLabel*>(object);
         if (label->property(kLinkProperty).toBool()) return new LinkAccessible(label);
+    } else if (className == QLatin1String("QPlainTextEdit")) {
+        return new ReadOnlyTextAccessible(static_cast<QPlainTextEdit*>(object));
     } else if (className == QLatin1String("QDialog")) {
         auto* window = static_cast<QDialog*>(object);
         if (window->property(kMainWindowProperty).toBool())
@@ -192,6 +200,10 @@ QtWindow::QtWindow(WindowId id, const WindowLayout& layout, int dotsPerInch, Del
     }
     colourText();
     nameControls();
+    connect(qApp, &QApplication::focusChanged, this, [this] {
+        showDefaultButton();
+        showCaret();
+    });
 }
 
 QWidget* QtWindow::build(const ControlLayout& control, const Bounds& place, QWidget* holder) {
@@ -227,6 +239,9 @@ QWidget* QtWindow::build(const ControlLayout& control, const Bounds& place, QWid
             // of its own), where neither the Tab key nor assistive technology would find it.
             auto* button = new QPushButton(qtText(control.caption), holder);
             if (!control.visible) button->setWindowFlags(Qt::Window);
+            // The window, not Qt's dialog, decides which button Enter presses and which one looks
+            // it: a button that once had the focus would otherwise stay the default one.
+            button->setAutoDefault(false);
             button->setDefault(control.role == ButtonRole::Default);
             if (control.role == ButtonRole::Default) defaultButton_ = button;
             if (control.role == ButtonRole::Cancel) cancelButton_ = button;
@@ -243,6 +258,9 @@ QWidget* QtWindow::build(const ControlLayout& control, const Bounds& place, QWid
         case ControlKind::TextBox: {
             auto* text = new QPlainTextEdit(holder);
             text->setReadOnly(true);
+            // A caret that the arrow keys move, line by line, for the keyboard and a screen reader.
+            text->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+            text->setCursorWidth(0);  // until the keyboard moves the focus
             text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             return text;
@@ -253,7 +271,13 @@ QWidget* QtWindow::build(const ControlLayout& control, const Bounds& place, QWid
             return frame;
         }
         case ControlKind::WebBrowser: {
-            page_ = new QWebEngineView(holder);
+            auto* view = new QWebEngineView(holder);
+            page_ = view;
+            // A page that could not be loaded gives way to the program's own words; Chromium's
+            // error page would never show.
+            view->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+            connect(view->page(), &QWebEnginePage::loadingChanged, this,
+                    [this](const QWebEngineLoadingInfo& loading) { showPageOutcome(loading); });
             page_->installEventFilter(this);  // sees the page's drawing widget arrive
             // A focus frame: Qt leaves it out of what assistive technology sees.
             pageFocusFrame_ = new QFocusFrame(holder);
@@ -263,6 +287,10 @@ QWidget* QtWindow::build(const ControlLayout& control, const Bounds& place, QWid
             pageFocusFrame_->hide();
             pageFocusFrame_->installEventFilter(this);
             connect(qApp, &QApplication::focusChanged, this, [this] { showPageFocus(); });
+            pageFailure_ = new PageFailurePanel(holder);  // next to the page in the Tab order
+            pageFailure_->setGeometry(place.left, place.top, place.width, place.height);
+            pageFailure_->paragraph().installEventFilter(this);  // draws the focus frame
+            stops_.push_back(&pageFailure_->paragraph());
             return page_;
         }
         case ControlKind::Timer: {
@@ -408,6 +436,31 @@ void QtWindow::showPageFocus() {
     if (pageFocusFrame_->isVisible()) pageFocusFrame_->raise();
 }
 
+// The page, or in its place the program's words where it could not be loaded (no connection, an
+// error status from the server).
+void QtWindow::showPageOutcome(const QWebEngineLoadingInfo& loading) {
+    const bool failed = loading.status() == QWebEngineLoadingInfo::LoadFailedStatus;
+    if (!failed && loading.status() != QWebEngineLoadingInfo::LoadSucceededStatus) return;
+    page_->setVisible(!failed);
+    pageFailure_->setVisible(failed);
+}
+
+// As on Windows, the button Enter presses looks it: the focused button, or else the window's
+// default button if it has one.
+void QtWindow::showDefaultButton() {
+    auto* focused = qobject_cast<QPushButton*>(focusWidget());
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setDefault(focused ? button == focused : button == defaultButton_);
+}
+
+// The text box's caret shows, as the focus frames do, once the keyboard has moved the focus: the
+// notice used with the mouse alone looks as it always has. Assistive technology follows the caret
+// either way.
+void QtWindow::showCaret() {
+    for (auto* text : findChildren<QPlainTextEdit*>())
+        text->setCursorWidth(testAttribute(Qt::WA_KeyboardFocusChange) ? 1 : 0);
+}
+
 void QtWindow::paintPageFocusFrame() {
     QPainter painter(pageFocusFrame_);
     QPen pen(readableOn(palette().color(QPalette::Highlight), Qt::white));  // the page is white
@@ -447,17 +500,16 @@ bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
             press(watched))
             return true;
     }
-    // Enter presses the focused button, as Space does; elsewhere the window's default button.
+    // Enter presses the focused button, as Space does; elsewhere the window's default button, and
+    // nothing in a window that has none (a value of the main window).
     if (event->type() == QEvent::KeyPress && isEnter(*static_cast<QKeyEvent*>(event)) &&
         std::ranges::find(stops_, watched) != stops_.end()) {
         if (auto* button = qobject_cast<QPushButton*>(watched)) {
             button->click();
-            return true;
-        }
-        if (defaultButton_) {
+        } else if (defaultButton_) {
             defaultButton_->click();
-            return true;
         }
+        return true;
     }
     if (event->type() == QEvent::KeyPress && layout_.keyPreview) {
         QString text = static_cast<QKeyEvent*>(event)->text();

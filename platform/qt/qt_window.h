@@ -11,8 +11,11 @@
 #include "forms/toolkit.h"
 
 class QPushButton;
+class QWebEngineLoadingInfo;
 
 namespace quarvel::qt {
+
+class PageFailurePanel;
 
 // Hands an event to the program.
 using Deliver = std::function<void(const std::function<void(ToolkitEvents&)>&)>;
@@ -49,6 +52,9 @@ private:
     void paintWithFocusFrame(QWidget& widget, QEvent* event);
     void paintPageFocusFrame();
     void showPageFocus();
+    void showPageOutcome(const QWebEngineLoadingInfo& loading);
+    void showDefaultButton();
+    void showCaret();
 
     WindowId id_;
     const WindowLayout& layout_;
@@ -64,6 +70,7 @@ private:
     QWidget* page_ = nullptr;
     // Drawn over the page while it has the focus, which the page itself shows only on a link.
     QWidget* pageFocusFrame_ = nullptr;
+    PageFailurePanel* pageFailure_ = nullptr;  // in the page's place when it failed
     bool painted_ = false;
     bool paintingControl_ = false;  // under the focus frame
 };

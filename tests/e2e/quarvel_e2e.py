@@ -234,6 +234,13 @@ class Session:
         return [[tuple(data[(y * width + x) * 3:(y * width + x) * 3 + 3]) for x in range(width)]
                 for y in range(height)]
 
+    def keep_pixels(self, rows, name):
+        """Writes a picture from pixels() into the output folder."""
+        os.makedirs(self.args.out, exist_ok=True)
+        data = bytes(channel for row in rows for pixel in row for channel in pixel)
+        subprocess.run(["convert", "-size", f"{len(rows[0])}x{len(rows)}", "-depth", "8", "rgb:-",
+                        os.path.join(self.args.out, name)], input=data, check=True)
+
     def set_clipboard(self, text):
         # xclip stays in the background to serve the text, so it must not hold our pipes.
         subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=text, env=self.env,
@@ -669,6 +676,55 @@ def picture(session, window, height=None):
                           capture_output=True, check=True).stdout
 
 
+def settled(capture):
+    """What capture() returns once two captures in a row agree: on a loaded machine a window may
+    still be drawing when it is captured."""
+    last = [capture()]
+
+    def same():
+        shot = capture()
+        if shot == last[0]:
+            return shot
+        last[0] = shot
+        return None
+    return wait_for("the window to settle", same, timeout=30, interval=0.2)
+
+
+def settled_picture(session, window, height=None):
+    """picture(session, window, height) once two captures in a row agree."""
+    return settled(lambda: picture(session, window, height))
+
+
+def check_same_picture(session, window, before, name, height=None):
+    """Checks that the window, once settled, shows the picture before (from settled_picture with
+    the same height). If not, says where and how much it differs, and keeps both pictures in the
+    output folder as NAME-before.png and NAME-after.png."""
+    after = settled_picture(session, window, height)
+    if after == before:
+        return
+    width = session.visible_windows()[window][0]
+    rows = len(before) // (3 * width)
+    changed = [(i // 3 % width, i // 3 // width) for i in range(0, min(len(before), len(after)), 3)
+               if before[i:i + 3] != after[i:i + 3]]
+    os.makedirs(session.args.out, exist_ok=True)
+    for when, shot in (("before", before), ("after", after)):
+        subprocess.run(["convert", "-size", f"{width}x{len(shot) // (3 * width)}", "-depth", "8",
+                        "rgb:-", os.path.join(session.args.out, f"{name}-{when}.png")],
+                       input=shot, check=True)
+    where = "nowhere in common (the sizes differ)"
+    if changed:
+        xs, ys = [x for x, _ in changed], [y for _, y in changed]
+        where = f"x {min(xs)}..{max(xs)}, y {min(ys)}..{max(ys)}"
+    raise Failed(f"{name}: the window looks different: {len(changed)} of {width}x{rows} pixels "
+                 f"differ, at {where}; the pictures are {name}-before.png and {name}-after.png "
+                 f"in {session.args.out}")
+
+
+def settled_pixels(session, window):
+    """session.pixels(window) once two captures in a row agree."""
+    return settled(lambda: session.pixels(window))
+
+
 def press(session, window, keys):
     for key in keys.split():
         session.key(window, key)
@@ -694,8 +750,7 @@ def case_notice_keys(args, theme=None):
             if theme:
                 session.env["QT_QPA_PLATFORMTHEME"] = theme
             notice = session.start()
-            time.sleep(0.5)
-            before = picture(session, notice)
+            before = settled_picture(session, notice)
             session.set_clipboard(b"pasted")
             press(session, notice, keys)
             if effect == "ok":
@@ -712,7 +767,7 @@ def case_notice_keys(args, theme=None):
             else:
                 time.sleep(0.5)
                 check(session.program.poll() is None, f"{keys}: the program ended")
-                check(picture(session, notice) == before, f"{keys}: the notice changed")
+                check_same_picture(session, notice, before, "notice-keys-typed")
         finally:
             session.close()
         print(f"{keys}: {effect}")
@@ -774,6 +829,38 @@ def case_keyboard(args):
                   f"{key}: the opener was started as {calls}")
         check(not session.windows_other_than([MAIN_SIZE]),
               f"a message box appeared: {session.visible_windows()}")
+    finally:
+        session.close()
+
+
+def case_enter_on_values(args):
+    """Enter presses only the focused button. On the first facts it does nothing, before and after
+    the copy button had the focus, which then looks as it did before; on the copy button it copies
+    the report. Each time the chat label's Enter, pressed after, starts the URL opener: the keys
+    before it were handled by then, and the clipboard still holds what it held."""
+    session = Session(args, "enter-on-values")
+    try:
+        session.stand_in_opener()
+        main = session.accept_notice()
+        session.wait_for_lookup()
+        start = settled_picture(session, main, ABOVE_THE_PAGE)
+        report, _ = report_of_this_machine(args, session.env)
+        session.set_clipboard(b"-")
+        to_chat = " ".join(["Tab"] * (CHAT_STOP - 1))
+        press(session, main, f"Return KP_Enter Tab Return {to_chat} Return")
+        session.opener_calls(1)
+        check(session.clipboard() == b"-",
+              f"Enter on a fact replaced the clipboard: {session.clipboard()[:60]!r}")
+        press(session, main, "Tab Return")
+        wait_for("the copy button's report", lambda: session.clipboard() == report, timeout=10)
+        session.set_clipboard(b"-")
+        press(session, main, " ".join(["shift+Tab"] * (CHAT_STOP + 1)))
+        check_same_picture(session, main, start, "enter-on-values-back-on-the-first-fact",
+                           ABOVE_THE_PAGE)
+        press(session, main, f"Return Tab Return {to_chat} Return")
+        session.opener_calls(2)
+        check(session.clipboard() == b"-", "after the copy button had the focus, Enter on a fact "
+              f"replaced the clipboard: {session.clipboard()[:60]!r}")
     finally:
         session.close()
 
@@ -1016,6 +1103,38 @@ def case_accessibility(args):
         session.close()
 
 
+def case_accessible_notice_text(args):
+    """The notice's text as a screen reader reads it through AT-SPI's text interface: line by
+    line by offset, each line within one paragraph and the lines together the whole text; and by
+    the caret, which starts on the first line and which each Down moves to the next line's start,
+    down to the last."""
+    import pyatspi
+    session = Session(args, "accessible-notice-text")
+    try:
+        start_session_bus(session)
+        notice = session.start(args.typical)
+        _, named = accessible_rows(accessible_window(TITLE, NOTICE_SIZE))
+        text = named["Notice"].queryText()
+        whole = text.getText(0, -1)
+        starts, offset = [], 0
+        while offset < text.characterCount:
+            line, start, end = text.getTextAtOffset(offset, pyatspi.TEXT_BOUNDARY_LINE_START)
+            check(start <= offset < end and line == whole[start:end],
+                  f"at {offset}, the line {line!r} runs from {start} to {end}")
+            check("\n" not in line.rstrip("\n"), f"the line {line!r} joins two paragraphs")
+            starts.append(start)
+            offset = end
+        check(len(starts) > whole.count("\n") + 1, f"{len(starts)} lines for {whole!r}")
+        check(text.caretOffset == 0, f"the caret starts at {text.caretOffset}")
+        for start in starts[1:]:
+            session.key(notice, "Down")
+            wait_for(f"the caret at the start of the line at {start}",
+                     lambda: text.caretOffset == start, timeout=10)
+        print(f"the notice's {len(starts)} lines read by the caret")
+    finally:
+        session.close()
+
+
 # The stand-in's lookup page as AT-SPI shows it within the page's document: (role, name) rows,
 # the paragraph's name the start of its text.
 PAGE_TITLE = "Compatible memory upgrades (local stand-in)"
@@ -1119,6 +1238,59 @@ def case_accessible_page(args, status="IsEnabled"):
         session.close()
 
 
+def focus_events():
+    """Starts recording AT-SPI's focus events, in their order, as a screen reader gets them:
+    returns a function that hands out those recorded so far as (role, name) of the object that
+    gained the focus."""
+    import pyatspi
+    from gi.repository import GLib
+    gained = []
+
+    def heard(event):
+        if event.detail1 == 1:
+            gained.append((event.source.getRoleName(), event.source.name))
+    pyatspi.Registry.registerEventListener(heard, "object:state-changed:focused")
+
+    def so_far():
+        context = GLib.MainContext.default()
+        while context.iteration(False):
+            pass
+        return list(gained)
+    return so_far
+
+
+def case_accessible_page_focus(args):
+    """What a screen reader hears as Tab moves into the page, through its links and out to the
+    first fact: the last object to gain the focus before each Tab is the one that has it (each
+    link, never the page's document after it)."""
+    session = Session(args, "accessible-page-focus")
+    try:
+        start_session_bus(session, always_on=False)
+        announce_assistive_technology(session, "ScreenReaderEnabled")
+        main = session.accept_notice(args.typical)
+        window = accessible_window(TITLE, MAIN_SIZE)
+        document = wait_for("the page's document to fill", lambda: page_document(window))
+        wait_for("the page's links", lambda: ("link", "read how to fit it")
+                 in document_rows(document)[0])
+        heard = focus_events()
+        press(session, main, " ".join(["Tab"] * MAIN_STOPS))
+        stops = [("link", "Ask about this memory"), ("link", "read how to fit it"),
+                 ("label", "Acme")]
+        for stop in stops:
+            wait_for(f"{stop} heard", lambda: stop in heard(), timeout=10)
+            if stop != stops[-1]:
+                session.key(main, "Tab")
+        said = heard()
+        said = said[said.index(stops[0]):]
+        for stop, following in zip(stops, stops[1:]):
+            before_next = said[:said.index(following)]
+            check(before_next[-1] == stop,
+                  f"on {stop} a screen reader last hears {before_next[-1]}: {said}")
+        print(f"heard from the first link on: {said}")
+    finally:
+        session.close()
+
+
 def case_accessibility_off(args):
     """Where the desktop's accessibility bus runs but says no assistive technology is active, the
     program stays off it (and Qt WebEngine's accessibility, which follows Qt's, stays off)."""
@@ -1166,12 +1338,11 @@ def case_empty_page_focus(args):
         session.wait_for_lookup()
         time.sleep(2)
         press(session, main, " ".join(["Tab"] * (MAIN_STOPS - 1)))
-        time.sleep(1)
-        before = session.pixels(main)
+        before = settled_pixels(session, main)
         session.key(main, "Tab")
-        time.sleep(1)
+        framed = wait_for("the page's frame", lambda: (
+            shot := settled_pixels(session, main)) != before and shot, timeout=10)
         session.screenshot(main, "main-window-focus-on-empty-page.png")
-        framed = session.pixels(main)
         left, top, width, height = PAGE
         changed = {(x, y) for y in range(top, top + height) for x in range(left, left + width)
                    if framed[y][x] != before[y][x]}
@@ -1182,11 +1353,91 @@ def case_empty_page_focus(args):
                 or (x, top) in changed or (x, top + 2) in changed]
         check(len(edge) > width // 3, f"the page's top edge shows no frame: {len(edge)} pixels")
         session.key(main, "Tab")
-        time.sleep(1)
-        after = session.pixels(main)
-        check(all(after[y][x] == before[y][x] for y in range(top, top + height)
-                  for x in range(left, left + width)), "the frame stays after the focus left")
+        wait_for("the first fact's focus", lambda: settled_pixels(session, main) != framed,
+                 timeout=10)
+        after = settled_pixels(session, main)
+        stays = [(x, y) for y in range(top, top + height) for x in range(left, left + width)
+                 if after[y][x] != before[y][x]]
+        if stays:
+            for name, rows in (("before", before), ("after", after)):
+                session.keep_pixels(rows, f"empty-page-focus-{name}.png")
+            xs, ys = [x for x, _ in stays], [y for _, y in stays]
+            raise Failed(f"the frame stays after the focus left: {len(stays)} pixels of the page "
+                         f"differ, at x {min(xs)}..{max(xs)}, y {min(ys)}..{max(ys)}; the "
+                         f"pictures are empty-page-focus-before.png and -after.png in "
+                         f"{args.out}")
         print(f"the frame: {len(changed)} pixels on the page's edge")
+    finally:
+        session.close()
+
+
+# --- a page that cannot be loaded
+
+
+def shown_texts(window):
+    """The labels of the window's tree that are on the screen (they and all that hold them
+    showing), by name, and whether the page's document is on the screen so."""
+    import pyatspi
+    texts, document_shown, pending = [], False, [window]
+    while pending:
+        node = pending.pop()
+        if not node.getState().contains(pyatspi.STATE_SHOWING):
+            continue
+        if node.getRole() == pyatspi.ROLE_DOCUMENT_WEB:
+            document_shown = True
+        elif node.getRole() == pyatspi.ROLE_LABEL:
+            texts.append(node.name)
+        pending.extend(node.getChildAtIndex(i) for i in range(node.childCount))
+    return texts, document_shown
+
+
+def page_failure_words():
+    """The heading and the paragraph the program shows in place of a page that failed, from its
+    source."""
+    import re
+    source = open(os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                               "../../forms/page_failure.h")).read()
+    def constant(name):
+        body = re.search(name + r" =\s*((?:\s*\"[^\"]*\")+);", source).group(1)
+        return "".join(re.findall(r'"([^"]*)"', body))
+    return constant("kPageFailureTitle"), constant("kPageFailureText")
+
+
+def case_page_fails(args, how):
+    """A page that cannot be loaded gives way, in the page area, to the program's own words: a
+    screen reader finds its heading and paragraph on the screen and no page's document; then the
+    copy button still copies the report, the chat label starts the URL opener, and the close box
+    ends the program with status 0. how: "refused" (nothing listens where the page's proxy is),
+    or "error" (the server answers the lookup with status 500)."""
+    session = Session(args, f"page-fails-{how}",
+                      stand_in_options=["--status", "500"] if how == "error" else [])
+    try:
+        start_session_bus(session)
+        session.stand_in_opener()
+        with contextlib.closing(socket.socket()) as held:
+            if how == "refused":
+                held.bind(("127.0.0.1", 0))  # held, not listening: the connection is refused
+                session.env["QTWEBENGINE_CHROMIUM_FLAGS"] = (
+                    f"--proxy-server=http://127.0.0.1:{held.getsockname()[1]}")
+            main = session.accept_notice()
+            if how == "error":
+                session.wait_for_lookup()
+            window = accessible_window(TITLE, MAIN_SIZE)
+            heading, paragraph = page_failure_words()
+            texts, document_shown = wait_for(
+                "the program's words in the page area",
+                lambda: (found := shown_texts(window)) and paragraph in found[0] and found)
+        check(heading in texts, f"the heading is not on the screen: {texts}")
+        check(not document_shown, "the page's document is still on the screen")
+        session.screenshot(main, f"main-window-page-{how}.png")
+        report, _ = report_of_this_machine(args, session.env)
+        check(session.copy(main) == report, "the clipboard does not hold the report")
+        session.click(main, CHAT_LABEL)
+        session.opener_calls(1)
+        close_box(session, main)
+        session.ended()
+        check(session.program.returncode == 0,
+              f"closing the main window ended the program with status {session.program.returncode}")
     finally:
         session.close()
 
@@ -1302,7 +1553,7 @@ def case_weston(args):
         check(session.copy(main) == report, "the clipboard does not hold the report")
         session.click(main, CHAT_LABEL)
         session.opener_calls(1)
-        before = picture(session, main, ABOVE_THE_PAGE)
+        before = settled_picture(session, main, ABOVE_THE_PAGE)
         for attempt in range(3):
             # What the title bar's double click or a maximise key asks of the window manager.
             # Weston's window manager ignores the fixed size and stretches the window: harmless
@@ -1314,7 +1565,7 @@ def case_weston(args):
             wait_for(f"attempt {attempt + 1}: the window back at its size",
                      lambda: session.find(MAIN_SIZE) == [main], timeout=10)
         session.screenshot(main, "main-window-weston.png")
-        check(picture(session, main, ABOVE_THE_PAGE) == before, "the window looks different")
+        check_same_picture(session, main, before, "weston-restored", ABOVE_THE_PAGE)
         with open(session.path("quarvel.out"), errors="replace") as out:
             said = out.read()
         for text in (said, session.weston_said()):
@@ -1340,8 +1591,12 @@ CASES = {"road": case_road, "chat": case_chat, "opener-fails": case_opener_fails
          "accessible-page-screen-reader":
              lambda args: case_accessible_page(args, "ScreenReaderEnabled"),
          "accessibility-off": case_accessibility_off,
+         "accessible-notice-text": case_accessible_notice_text,
+         "accessible-page-focus": case_accessible_page_focus,
          "empty-page-focus": case_empty_page_focus, "page-link": case_page_link,
-         "themes": case_themes,
+         "themes": case_themes, "enter-on-values": case_enter_on_values,
+         "page-fails-refused": lambda args: case_page_fails(args, "refused"),
+         "page-fails-error": lambda args: case_page_fails(args, "error"),
          "weston": case_weston}
 
 

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <cstdlib>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -446,6 +447,50 @@ TEST_F(QtToolkitTest, TheNoticesKeysPressOkOrCancelAndLeaveTheTextAlone) {
     }
 }
 
+// The notice's text as assistive technology reads it by line: the lines, wrapped as shown, each
+// within one paragraph and a paragraph's last one ending with the paragraph's end, follow one
+// another from the first offset to the last, whichever way they are asked for.
+TEST_F(QtToolkitTest, TheNoticesTextReadsByShownLinesThatKeepParagraphsApart) {
+    ShownWindow notice(*toolkit, dialogLayout());
+    const std::string words =
+        "A first paragraph long enough to wrap over more than one line of the notice's box, "
+        "as the notice's own paragraphs do.";
+    toolkit->setText(ShownWindow::kId, "Text1", words + "\r\n\r\n" + words + "\r\nLast.");
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&notice["Text1"]);
+    ASSERT_NE(accessible, nullptr);
+    QAccessibleTextInterface* text = accessible->textInterface();
+    ASSERT_NE(text, nullptr);
+    const QString whole = text->text(0, text->characterCount());
+    EXPECT_EQ(whole.count(u'\n'), 3);
+    std::vector<QString> lines;
+    int start = 0;
+    int end = 0;
+    for (int offset = 0; offset < text->characterCount(); offset = end) {
+        const QString line = text->textAtOffset(offset, QAccessible::LineBoundary, &start, &end);
+        ASSERT_EQ(start, offset) << "the lines leave a gap or overlap at " << offset;
+        ASSERT_GT(end, offset);
+        EXPECT_EQ(line, whole.mid(start, end - start));
+        EXPECT_FALSE(line.chopped(line.endsWith(u'\n') ? 1 : 0).contains(u'\n'))
+            << "a line joins two paragraphs: " << line.toStdString();
+        int afterStart = 0;
+        int afterEnd = 0;
+        const QString after =
+            text->textAfterOffset(offset, QAccessible::LineBoundary, &afterStart, &afterEnd);
+        EXPECT_EQ(afterStart, end);
+        EXPECT_EQ(after, whole.mid(afterStart, afterEnd - afterStart));
+        if (!lines.empty()) {
+            int beforeStart = 0;
+            int beforeEnd = 0;
+            EXPECT_EQ(
+                text->textBeforeOffset(offset, QAccessible::LineBoundary, &beforeStart, &beforeEnd),
+                lines.back());
+        }
+        lines.push_back(line);
+    }
+    EXPECT_GT(lines.size(), 5U) << "the paragraphs did not wrap";
+    EXPECT_EQ(std::accumulate(lines.begin(), lines.end(), QString()), whole);
+}
+
 // Tab walks the notice's and the main window's stops in the layout's order, each showing a focus
 // frame that it does not show while the window is used with the mouse alone.
 TEST_F(QtToolkitTest, TabWalksEachWindowInReadingOrderShowingTheFocus) {
@@ -513,6 +558,25 @@ TEST_F(QtToolkitTest, TheChatLinksAnswerTheKeysAndTheirAccessibleAction) {
     EXPECT_EQ(events.events,
               (std::vector<std::string>{"clicked Label39", "clicked Label39", "clicked Label39",
                                         "clicked Label39", "clicked Image1"}));
+}
+
+// Enter presses only the focused button: on a value of the main window, which has no default
+// button, it does nothing, before and after the copy button had the focus; only while the copy
+// button has the focus does it look like the button Enter presses.
+TEST_F(QtToolkitTest, EnterOnAValuePressesNothingAndOnlyTheFocusedButtonLooksDefault) {
+    ShownWindow main(*toolkit, form1Layout());
+    auto& copy = static_cast<QPushButton&>(main["clipboardCmd"]);
+    EXPECT_FALSE(copy.isDefault());
+    main["Label26"].setFocus(Qt::TabFocusReason);
+    main.key(Qt::Key_Return);
+    copy.setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(copy.isDefault());
+    main.key(Qt::Key_Return);
+    main["Label26"].setFocus(Qt::BacktabFocusReason);
+    EXPECT_FALSE(copy.isDefault());
+    main.key(Qt::Key_Return);
+    main.key(Qt::Key_Enter);
+    EXPECT_EQ(events.events, std::vector<std::string>{"clicked clipboardCmd"});
 }
 
 // What a screen reader announces for the controls of the main window and the notice: a fact by
