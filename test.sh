@@ -78,18 +78,16 @@ fi
 
 # Windows: each build's tests run under Debian's Wine of its architecture (tools/wine-run), the
 # shipped 32-bit programs' under 32-bit Wine: on this machine where its kernel runs 32-bit programs,
-# else in a guest machine that does (tools/guest), where only the checks that fit the test
-# command's time run (GUEST_TESTS; tools/run-32-bit-tests runs the rest by hand). The 64-bit build
+# else in a guest machine that does (tools/guest, through tools/run-32-bit-tests). The 64-bit build
 # comes first: the 32-bit programs' JSON is compared with its.
 build mingw-x64 && run_tests mingw-x64
-GUEST_TESTS='^(quarvel_exe\.end_to_end|quarvel-report\.exe\..*|Quarvel\.exe\..*|windows_floor\..*)$'
 if build mingw-i686; then
     why="QUARVEL_WINE_IN_GUEST=1"
     if [ "${QUARVEL_WINE_IN_GUEST:-}" != 1 ] && why=$(tools/wine-run win32 --check); then
         run_tests mingw-i686 tools/run-32-bit-tests
     elif why_not=$(tools/guest check); then
         echo "32-bit Windows programs: $why; they run in the guest (tools/guest)"
-        run_tests mingw-i686 tools/run-32-bit-tests "$GUEST_TESTS"
+        run_tests mingw-i686 tools/run-32-bit-tests
     else
         echo "32-bit Windows programs not run: $why, and no guest can run them: $why_not"
         failed=$((failed + 1))
