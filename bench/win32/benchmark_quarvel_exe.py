@@ -5,6 +5,8 @@ Wine (bare_window.exe, the floor), median of several runs:
 - start to the first window shown (Quarvel.exe: the notice);
 - OK clicked to the next window shown (Quarvel.exe: the main window, after the splash, the scan,
   the browser control and the page requested);
+- OK clicked to the compatible-memory page's request at the stand-in of the retailer's server,
+  Quarvel.exe's proxy (Quarvel.exe as the end-to-end test builds it, for the tests' host);
 - the first scan, timed inside a new process (first_scan.exe; the floor does no scan).
 
 Runs in one Wine session kept for all of them (Wine started once, as Windows is), or with --cold
@@ -19,6 +21,8 @@ import os
 import statistics
 import subprocess
 import sys
+import tempfile
+import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -46,16 +50,37 @@ def shown(env, title, client, after, timeout=120):
     e2e.fail("no %r window of %r client twips appeared" % (title, client))
 
 
-def one_run(env, wine, program, title):
+def request_after(requests, before, clicked, arrived):
+    """Waits, every hundredth of a second, for a lookup request past the first BEFORE ones."""
+    deadline = clicked + e2e.limit(120)
+    while time.monotonic() < deadline:
+        if len([r for r in e2e.logged(requests) if r.startswith("/mc/")]) > before:
+            arrived.append(time.monotonic() - clicked)
+            return
+        time.sleep(0.01)
+
+
+def one_run(env, wine, program, title, requests=None):
     started = time.monotonic()
     process = subprocess.Popen(wine + [program], env=env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
     try:
         to_first, first = shown(env, title, e2e.NOTICE_CLIENT, started)
+        arrived = []
+        if requests:
+            before = len([r for r in e2e.logged(requests) if r.startswith("/mc/")])
         clicked = time.monotonic()
+        if requests:
+            watch = threading.Thread(target=request_after,
+                                     args=(requests, before, clicked, arrived))
+            watch.start()
         e2e.click(env, first, e2e.NOTICE_CLIENT, e2e.OK_BUTTON)
         to_next, _ = shown(env, title, e2e.MAIN_CLIENT, clicked)
-        return to_first, to_next
+        if requests:
+            watch.join()
+            if not arrived:
+                e2e.fail("the stand-in received no lookup request after OK")
+        return to_first, to_next, arrived[0] if arrived else None
     finally:
         process.kill()
         process.wait()
@@ -88,11 +113,14 @@ def main():
     programs = {
         "bare_window.exe (floor)": (os.path.join(build, "bench", "win32", "bare_window.exe"),
                                     FLOOR_TITLE),
-        "Quarvel.exe": (os.path.join(build, "app", "Quarvel.exe"), e2e.TITLE),
+        "Quarvel.exe": (os.path.join(build, "tests", "app", "win32", "Quarvel_for_stand_in.exe"),
+                        e2e.TITLE),
     }
-    times = {name: ([], []) for name in programs}
+    times = {name: ([], [], []) for name in programs}
     scans = []
-    with e2e.x_server() as display:
+    requests = os.path.join(tempfile.mkdtemp(), "requests.log")
+    stand_in = os.path.join(TREE, "tools", "stand_in_retailer.py")
+    with e2e.x_server() as display, e2e.stand_in(stand_in, requests, env):
         env["DISPLAY"] = display
         end_session(env)
         if not args.cold:  # one session for every run, its desktop started by a first program
@@ -104,9 +132,12 @@ def main():
                 for name, (program, title) in programs.items():
                     if args.cold:
                         end_session(env)
-                    to_first, to_next = one_run(env, wine, program, title)
+                    watched = requests if program.endswith("Quarvel_for_stand_in.exe") else None
+                    to_first, to_next, to_request = one_run(env, wine, program, title, watched)
                     times[name][0].append(to_first)
                     times[name][1].append(to_next)
+                    if to_request is not None:
+                        times[name][2].append(to_request)
                 if args.cold:
                     end_session(env)
                 scan = subprocess.run(wine + [os.path.join(build, "bench", "win32",
@@ -122,9 +153,11 @@ def main():
 
     session = "a session of its own for each program" if args.cold else "one Wine session"
     print("%s, %s, median of %d runs" % (args.arch, session, args.runs))
-    print("%-26s %-22s %s" % ("", "start to first window", "OK to next window"))
-    for name, (to_first, to_next) in times.items():
-        print("%-26s %-22s %s" % (name, ms(to_first), ms(to_next)))
+    print("%-26s %-22s %-22s %s" % ("", "start to first window", "OK to next window",
+                                     "OK to the page request"))
+    for name, (to_first, to_next, to_request) in times.items():
+        print("%-26s %-22s %-22s %s" % (name, ms(to_first), ms(to_next),
+                                        ms(to_request) if to_request else "none"))
     print("first scan in a new process: %.0f ms (a second scan: %.0f ms)" % (
         statistics.median(s[0] for s in scans), statistics.median(s[1] for s in scans)))
     return 0
