@@ -154,9 +154,16 @@ class Session:
     def start(self, program=None):
         """Starts the program (or a command: a list) and waits for its notice."""
         command = program if isinstance(program, list) else [program or self.args.quarvel]
+        env = dict(self.env, PATH=self.program_path)
+        # A sanitized build checks for leaks as the program ends, after Mesa has unloaded its
+        # driver: what the driver keeps for the life of the process then looks leaked, from a
+        # library the report cannot name. The build names the driver to keep loaded, after the
+        # sanitizer's runtime, for the program alone.
+        preload = os.environ.get("QUARVEL_E2E_PROGRAM_PRELOAD")
+        if preload:
+            env["LD_PRELOAD"] = preload
         self.program = subprocess.Popen(
-            command, env=dict(self.env, PATH=self.program_path), stdout=open(self.path("quarvel.out"), "w"),
-            stderr=subprocess.STDOUT)
+            command, env=env, stdout=open(self.path("quarvel.out"), "w"), stderr=subprocess.STDOUT)
         def notice():
             check(self.program.poll() is None,
                   f"the program ended with status {self.program.returncode} before its notice")
